@@ -1,0 +1,32 @@
+// The software pointer and the mouse driver layer.  The program draws its own
+// arrow (four mirrored variants of one 11 x 16 image) over a saved copy of the
+// screen; the real mouse and the playback pointer share it.
+#pragma once
+
+#include <cstdint>
+
+extern bool pointerDrawn;
+extern bool spritesBuilt;
+extern bool mousePresent;
+extern int16_t mouseX, mouseY;
+extern int16_t pointerX, pointerY;
+extern bool handlerInstalled;
+
+void buildPointerSprites();
+void ensurePointerSprites();
+void drawPointerSprite(int16_t x, int16_t y);
+void erasePointerSprite(int16_t x, int16_t y);
+void showPointerAt(int16_t x, int16_t y);
+void hidePointerAt(int16_t x, int16_t y);
+
+void resetMouse(bool& present, uint8_t& buttons);
+void disableMouse();
+bool isPointerVideoMode();
+void readMouseState(uint16_t& buttons, int16_t& x, int16_t& y);
+void showMousePointer();
+bool hideMousePointer();
+void setMousePosition(int16_t x, int16_t y);
+void setMousePage(int page);
+void installMouseHandler();
+void restoreMouseHandler();
+void mouseMoveHandler(uint16_t condition, uint16_t buttons, int16_t x, int16_t y);

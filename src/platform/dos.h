@@ -1,0 +1,144 @@
+// DOS and the run-time library: program end, exit actions, run-time errors, the
+// heap, files in the DOS current directory, console output, time of day, PATH and
+// the random number generator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// ---------------------------------------------------------------------------
+// Program end.  Every end of the program (the tour complete, Esc, the script's
+// "break", a closed window, an error) is this one exception; it unwinds to main,
+// which runs the exit actions and returns `code`.
+enum class EndHow { Complete, Esc, Break, Close, Error };
+const char* endHowName(EndHow how);  // "complete", "esc", "break", "close", "error"
+
+struct ProgramEnd {
+  int code;
+  EndHow how;
+};
+
+[[noreturn]] void halt(int code, EndHow how);
+// Run-time error: writes "Runtime error N" and a short description to standard
+// error and ends the program with exit code N (100 read error, 101 write error,
+// 2 file not found, 3 path not found, 5 access denied, 201 range check,
+// 203 heap overflow, ...).
+[[noreturn]] void runError(int code);
+const char* runErrorText(int code);
+
+// Exit actions run in reverse order of registration, once, at every end.
+void addExitAction(std::function<void()> action);
+void runExitActions();
+
+// ---------------------------------------------------------------------------
+// The heap: a first-fit allocator over a fixed amount of memory, so that "memory
+// is short" is real.  Blocks are rounded up to 8 bytes as the run-time library
+// does.  getMem ends the program with run-time error 203 when no block fits.
+void* getMem(uint32_t size);
+void freeMem(void* block, uint32_t size);
+uint32_t memAvail();  // total free bytes
+uint32_t maxAvail();  // largest free block
+uint32_t heapSize();
+
+// ---------------------------------------------------------------------------
+// Files.  Names are DOS names: "VELT.CFG", "C:\ABCDEFGH.ptr", "veltdemo.WIN".
+// The drive root "C:\" is the DOS current directory, which maps onto one host
+// directory; names match without regard to case, as DOS does.  A name that would
+// leave that directory (a "..", an absolute host path) names no file.
+// Files are never opened through a symbolic link.
+//
+// I/O results follow the run-time library: 0 for success, else a DOS error code
+// (2 not found, 3 path not found, 4 too many files, 5 access denied, 100 read past
+// end, 101 disk write error, 103 file not open).
+std::string currentDirectory();          // "C:\"
+std::string hostCurrentDirectory();      // the host directory behind it
+std::optional<std::string> hostPath(std::string_view dosName);  // the host file a DOS name means (existing file matched without case; else the name as given)
+
+bool fileExists(std::string_view dosName);
+// DOS attributes of an existing entry (0x10 directory, 0x08 volume label,
+// 0x01 read-only, 0x20 archive); nullopt when there is none.
+std::optional<uint8_t> fileAttributes(std::string_view dosName);
+int eraseFile(std::string_view dosName);  // I/O result
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // Create or truncate (Rewrite).  exclusive: fail with 5 if the file exists.
+  int create(std::string_view dosName, bool exclusive = false);
+  int open(std::string_view dosName);  // open for reading (Reset)
+  // Read up to n bytes; `got` tells how many.  Reading fewer than asked is not an
+  // error here: callers that need all n (BlockRead without a count) check `got`.
+  int read(void* buffer, uint32_t n, uint32_t* got);
+  int write(const void* buffer, uint32_t n);
+  int seek(uint32_t position);
+  uint32_t size() const;
+  uint32_t position() const;
+  bool eof() const;
+  bool isOpen() const { return fd_ >= 0; }
+  int close();
+
+ private:
+  int fd_ = -1;
+  uint32_t position_ = 0;
+  uint32_t size_ = 0;
+  std::string dosName_;
+};
+
+// The directory the program was started from (DOS form) and its host path.
+std::string programDirectory();
+void setProgramDirectory(std::string hostDir);
+// The PATH environment variable of the DOS machine (entries separated by ":" on
+// this platform, each a host directory).
+std::string pathVariable();
+void setPathVariable(std::string value);
+// The look-up of a program file: the name as given, then the program's own
+// directory, then every PATH entry in order.  The found name is a full name.
+std::optional<std::string> findProgramFile(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Console output (standard output), converted from code page 866 to UTF-8.  While
+// a text mode is set the characters also go to the text screen (BIOS teletype).
+void writeConsole(std::string_view cp866Text);
+void writeConsoleLine(std::string_view cp866Text);
+// Standard error, for the run-time error reports and host messages (UTF-8 as is).
+void writeError(std::string_view utf8Text);
+
+// ---------------------------------------------------------------------------
+// Time of day, from the machine clock and the time of day the machine started at.
+struct TimeOfDay {
+  uint8_t hour, minute, second, hundredths;
+};
+TimeOfDay timeOfDay();
+
+// The run-time library's random generator (a 32-bit linear congruential
+// generator: seed := seed x 134775813 + 1).
+void randomize();                 // seed from the time of day
+uint16_t random(uint16_t range);  // 0..range-1; 0 for range 0
+double randomReal();              // [0, 1)
+uint32_t randSeed();
+void setRandSeed(uint32_t seed);
+
+// ---------------------------------------------------------------------------
+// Machine configuration (set by the host before the program starts).
+struct Config {
+  uint32_t heapBytes = 409600;
+  std::string hostDirectory = ".";        // the DOS current directory
+  uint32_t startSecondOfDay = 12 * 3600;  // time of day at power-on
+  std::optional<uint32_t> seed;           // fixed seed: randomize() then uses it
+};
+void configure(const Config& config);
+const Config& config();
+
+}  // namespace platform::dos
