@@ -1,0 +1,4 @@
+// The one diagram view of the run.
+#include "diagram/diagram_view.h"
+
+DiagramView diagramView;
