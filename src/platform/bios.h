@@ -52,9 +52,12 @@ uint16_t keyboardLatch();
 void biosKeyboardHandler();
 // The BIOS's own print-screen handler (does nothing on this machine).
 void biosPrintScreenHandler();
-// Delivers interrupts held back (called by the clock's servicing).
+// Delivers interrupts held back (called by the clock's servicing).  Does nothing
+// while interrupts are masked, while a handler runs or inside the attendant.
 void deliverPendingInterrupts();
 bool interruptPending();
+bool keyStrokePending();  // a key stroke waits for vector 9
+bool inInterruptHandler();
 
 // ---------------------------------------------------------------------------
 // The keyboard buffer: the BIOS's ring of 16 words in the data area with a head
@@ -64,8 +67,12 @@ bool keyWaiting();            // int 16h function 1 (services the host first)
 uint16_t readKeyWord();       // int 16h function 0: waits for a key (idling)
 bool stuffKey(uint16_t key);  // put at the tail; false (dropped) when full
 void stuffString(std::string_view characters);  // each character with scan code 0
-void clearKeyboardBuffer();
+void clearKeyboardBuffer();  // also forgets the scan code that readKey keeps
 int keysInBuffer();
+// For interrupt handlers: take the oldest or the newest key out of the buffer
+// without servicing the clock; false when it is empty.
+bool takeOldestKey(uint16_t& key);
+bool takeNewestKey(uint16_t& key);
 
 // The run-time library's key functions: ReadKey gives the character, and for a
 // character 0 the next ReadKey gives the scan code.
@@ -101,8 +108,16 @@ void setNormalCursor();
 void teletype(uint8_t character, uint8_t colour, uint8_t page = 0);
 
 // The run-time library's text screen helpers.
-void clearTextScreen(uint8_t attribute = 0x07);
+void clearTextScreen(uint8_t attribute = 0x07);  // and the cursor to the top left
 uint8_t textAttribute();
 void setTextAttribute(uint8_t attribute);
+// The run-time library's console output on the text screen: like teletype, but
+// the character takes the text attribute, and scrolled-in rows are blank in it.
+// Does nothing outside text mode.
+void writeConsoleChar(uint8_t character);
+
+// Power-on state: tick origin, empty keyboard buffer, BIOS handlers on the
+// vectors, interrupts enabled, mode 3 with a clear screen.
+void reset();
 
 }  // namespace platform::bios

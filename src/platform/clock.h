@@ -81,5 +81,10 @@ void idleUntil(MachineTime limit);
 // Machine time without servicing (for the platform's own bookkeeping and traces).
 MachineTime peek();
 
+// True while the attendant's service() runs.  Interrupts that the attendant raises
+// then wait until it has returned and are delivered by the same service, so that
+// handlers never run inside the host's own code.
+bool servicing();
+
 }  // namespace clock
 }  // namespace platform

@@ -40,6 +40,10 @@ void runExitActions();
 // The heap: a first-fit allocator over a fixed amount of memory, so that "memory
 // is short" is real.  Blocks are rounded up to 8 bytes as the run-time library
 // does.  getMem ends the program with run-time error 203 when no block fits.
+// getMem(0) allocates nothing and gives null; freeMem(null, ...) does nothing.
+// Freeing a block that getMem did not give, twice, or with another size than it
+// was allocated with (after rounding) ends the program with run-time error 204 instead of
+// corrupting the heap.
 void* getMem(uint32_t size);
 void freeMem(void* block, uint32_t size);
 uint32_t memAvail();  // total free bytes
@@ -96,15 +100,17 @@ class File {
   std::string dosName_;
 };
 
-// The directory the program was started from (DOS form) and its host path.
+// The host directory the program was started from ("" when unknown).
 std::string programDirectory();
 void setProgramDirectory(std::string hostDir);
 // The PATH environment variable of the DOS machine (entries separated by ":" on
 // this platform, each a host directory).
 std::string pathVariable();
 void setPathVariable(std::string value);
-// The look-up of a program file: the name as given, then the program's own
-// directory, then every PATH entry in order.  The found name is a full name.
+// The look-up of a program file: the name as given (in the DOS current
+// directory), then the program's own directory, then every PATH entry in order;
+// names match without regard to case.  A hit in a directory gives its full host
+// path (directory "/" entry name); a hit as given gives the name unchanged.
 std::optional<std::string> findProgramFile(std::string_view name);
 
 // ---------------------------------------------------------------------------
@@ -138,7 +144,13 @@ struct Config {
   uint32_t startSecondOfDay = 12 * 3600;  // time of day at power-on
   std::optional<uint32_t> seed;           // fixed seed: randomize() then uses it
 };
+// Takes the configuration; the heap takes the new size only while no block is
+// allocated.
 void configure(const Config& config);
 const Config& config();
+
+// Power-on state: the configuration applied, an empty heap, no exit actions, every
+// file closed, no program directory and an empty PATH, random seed 0.
+void reset(const Config& config);
 
 }  // namespace platform::dos

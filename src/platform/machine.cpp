@@ -1,0 +1,29 @@
+// Power-on: every service of the stand-in PC back to its start state, on a fresh
+// virtual clock.  The clock comes first so that the other services start at
+// machine time 0.
+#include "platform/machine.h"
+
+#include <memory>
+
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/ega.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+
+namespace platform {
+
+void powerOn(const dos::Config& config) {
+  static std::unique_ptr<clock::VirtualSource> source;
+  source = std::make_unique<clock::VirtualSource>(0);
+  clock::install(source.get(), nullptr);
+  // The tick origin and the files' directory come from the configuration, so DOS
+  // takes it before the BIOS starts counting.
+  dos::reset(config);
+  ega::reset();
+  bios::reset();
+  speaker::reset();
+  mouse::reset();
+}
+
+}  // namespace platform
