@@ -44,7 +44,8 @@ void readOrDie(dos::File& file, uint8_t* data, uint32_t n) {
 void saveScreenRect(int x1, int y1, int x2, int y2, std::string_view name, bool& ok) {
   ok = true;
   dos::File file;
-  if (file.create(std::string(name) + ".ptr") != 0) {
+  // Created exclusively: a scratch file never overwrites an existing one.
+  if (file.create(std::string(name) + ".ptr", /*exclusive=*/true) != 0) {
     ok = false;
     return;
   }

@@ -144,3 +144,10 @@ void restoreScreenHalves() {
 }
 
 int ownedScreenRectFiles() { return static_cast<int>(ownedFiles().size()); }
+
+void resetSaveAreas() {
+  initSaveArea(screenUpperHalf);
+  initSaveArea(screenLowerHalf);
+  ownedFiles().clear();
+  exitActionRegistered = false;
+}

@@ -28,3 +28,6 @@ void restoreScreenHalves();
 
 // Screen rectangle files that save areas hold at the moment.
 int ownedScreenRectFiles();
+// Forgets the screen halves and the files held, without releasing them: for a
+// freshly powered-on machine, whose heap and exit actions no longer know them.
+void resetSaveAreas();
