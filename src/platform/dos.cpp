@@ -184,6 +184,25 @@ std::optional<Resolved> resolve(std::string_view name) {
   return r;
 }
 
+// The read-only fallback of one file name: the program's data directory, where
+// an installed program keeps the files it only reads.
+std::string g_fallbackName;
+std::string g_fallbackDirectory;
+
+// resolve() for a look-up that only reads: a bare name that the current directory
+// lacks is found in the fallback directory when it is the fallback's name.
+std::optional<Resolved> resolveForReading(std::string_view name) {
+  auto r = resolve(name);
+  if (!r || r->exists || g_fallbackDirectory.empty()) return r;
+  std::string_view bare = name;
+  if (bare.size() >= 2 && bare[1] == ':') bare.remove_prefix(2);
+  while (!bare.empty() && (bare.front() == '\\' || bare.front() == '/')) bare.remove_prefix(1);
+  if (!sameName(bare, g_fallbackName)) return r;
+  auto entry = findEntry(g_fallbackDirectory, bare);
+  if (!entry) return r;
+  return Resolved{join(g_fallbackDirectory, *entry), true, true};
+}
+
 std::optional<struct stat> lstatOf(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
@@ -340,20 +359,20 @@ std::string currentDirectory() { return "C:\\"; }
 std::string hostCurrentDirectory() { return g_config.hostDirectory; }
 
 std::optional<std::string> hostPath(std::string_view dosName) {
-  auto r = resolve(dosName);
+  auto r = resolveForReading(dosName);
   if (!r) return std::nullopt;
   return r->path;
 }
 
 bool fileExists(std::string_view dosName) {
-  auto r = resolve(dosName);
+  auto r = resolveForReading(dosName);
   if (!r || !r->exists) return false;
   auto st = lstatOf(r->path);
   return st && S_ISREG(st->st_mode);
 }
 
 std::optional<uint8_t> fileAttributes(std::string_view dosName) {
-  auto r = resolve(dosName);
+  auto r = resolveForReading(dosName);
   if (!r || !r->exists) return std::nullopt;
   auto st = lstatOf(r->path);
   if (!st || S_ISLNK(st->st_mode)) return std::nullopt;
@@ -445,7 +464,7 @@ int File::create(std::string_view dosName, bool exclusive) {
 
 int File::open(std::string_view dosName) {
   if (fd_ >= 0) close();
-  auto r = resolve(dosName);
+  auto r = resolveForReading(dosName);
   if (!r || !r->directoryOk) return 3;
   if (!r->exists) return 2;
   int fd = -1;
@@ -518,6 +537,10 @@ int File::close() {
 // ---------------------------------------------------------------------------
 std::string programDirectory() { return g_programDirectory; }
 void setProgramDirectory(std::string hostDir) { g_programDirectory = std::move(hostDir); }
+void setReadOnlyFallback(std::string dosName, std::string hostDir) {
+  g_fallbackName = std::move(dosName);
+  g_fallbackDirectory = std::move(hostDir);
+}
 std::string pathVariable() { return g_pathVariable; }
 void setPathVariable(std::string value) { g_pathVariable = std::move(value); }
 
@@ -626,6 +649,8 @@ void reset(const Config& config) {
   g_config = config;
   g_exitActions.clear();
   g_programDirectory.clear();
+  g_fallbackName.clear();
+  g_fallbackDirectory.clear();
   g_pathVariable.clear();
   g_seed = 0;
 }

@@ -103,6 +103,11 @@ class File {
 // The host directory the program was started from ("" when unknown).
 std::string programDirectory();
 void setProgramDirectory(std::string hostDir);
+// A host directory that read-only look-ups (fileExists, fileAttributes, hostPath,
+// File::open) fall back to for one bare file name that the DOS current directory
+// lacks: the program's data directory, for its window script.  Creating, writing
+// and erasing never go there.  Power-on clears it.
+void setReadOnlyFallback(std::string dosName, std::string hostDir);
 // The PATH environment variable of the DOS machine (entries separated by ":" on
 // this platform, each a host directory).
 std::string pathVariable();
