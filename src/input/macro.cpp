@@ -126,8 +126,8 @@ void runMacroHook() {
 void tracePointerMove(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps) {
   if (!platform::trace::enabled()) return;
   platform::trace::Event("pointer")
-      .num("fromX", x1).num("fromY", y1)
-      .num("toX", x2).num("toY", y2)
+      .nums("from", {x1, y1})
+      .nums("to", {x2, y2})
       .num("steps", steps)
       .emit();
 }

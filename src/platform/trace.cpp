@@ -63,6 +63,11 @@ Event& Event::strs(std::string_view key, const std::vector<std::string>& cp866Te
   return *this;
 }
 
+Event& Event::nums(std::string_view key, const std::vector<int64_t>& values) {
+  if (impl_) impl_->line[std::string(key)] = values;
+  return *this;
+}
+
 void Event::emit() {
   if (!impl_) return;
   // A sink set to null after this event began leaves nothing to write to.

@@ -35,6 +35,7 @@ class Event {
   Event& real(std::string_view key, double value);
   Event& flag(std::string_view key, bool value);
   Event& strs(std::string_view key, const std::vector<std::string>& cp866Texts);
+  Event& nums(std::string_view key, const std::vector<int64_t>& values);
   void emit();
 
  private:

@@ -18,6 +18,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/trace.h"
 
 namespace graph = platform::graph;
 namespace ega = platform::ega;
@@ -303,6 +304,18 @@ TEST_F(MoveTest, LongMoveTakesFiftyStepsOfEightPixelsFromTheStart) {
   std::vector<std::pair<int, int>> expected;
   for (int i = 0; i < 50; ++i) expected.push_back({10 + 8 * i, 10});
   EXPECT_EQ(watcher_.points, expected);
+}
+
+TEST_F(MoveTest, EachMoveIsTracedWithItsEndsAndSteps) {
+  std::vector<std::string> lines;
+  platform::trace::setSink([&lines](const std::string& line) { lines.push_back(line); });
+  move(10, 10, 410, 10);
+  move(-3, 7, -3, 7);
+  platform::trace::setSink(nullptr);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"("ev":"pointer","from":[10,10],"to":[410,10],"steps":50)"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find(R"("from":[-3,7],"to":[-3,7],"steps":1)"), std::string::npos) << lines[1];
 }
 
 TEST_F(MoveTest, StepPointsAreTruncatedTowardZero) {
