@@ -1,0 +1,208 @@
+#include "host/gif_recorder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "platform/bios.h"
+#include "platform/ega.h"
+
+namespace host {
+
+struct GifRecorder::Impl {
+  GifFileType* gif = nullptr;
+  std::string file;
+  ScreenImage previous;  // what the last recorded frame shows
+  bool havePrevious = false;
+  std::array<uint32_t, 16> globalColours{};
+  platform::MachineTime lastSample = 0;
+  // What the screen looked like to the change counters at the last sample.
+  uint64_t egaGeneration = 0, textGeneration = 0;
+  bool blinkCursor = false, blinkCharacters = false, textMode = false;
+  // The frame waiting for its delay: written when the next one comes.
+  struct Pending {
+    platform::MachineTime time = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool localColours = false;
+    std::array<uint32_t, 16> colours{};
+    std::vector<uint8_t> pixels;
+  } pending;
+  bool havePending = false;
+  int written = 0;
+  bool failed = false;
+
+  bool changedSinceSample(platform::MachineTime now) const {
+    if (!havePrevious) return true;
+    if (platform::ega::generation() != egaGeneration || platform::bios::textGeneration() != textGeneration) return true;
+    if (inTextMode() != textMode) return true;
+    return textMode && (cursorBlinkOn(now) != blinkCursor || characterBlinkOn(now) != blinkCharacters);
+  }
+
+  static ColorMapObject* colourMap(const std::array<uint32_t, 16>& colours) {
+    GifColorType entries[16];
+    for (int i = 0; i < 16; ++i) {
+      entries[i].Red = static_cast<GifByteType>(colours[i] >> 16);
+      entries[i].Green = static_cast<GifByteType>(colours[i] >> 8);
+      entries[i].Blue = static_cast<GifByteType>(colours[i]);
+    }
+    return GifMakeMapObject(16, entries);
+  }
+
+  // Delays count hundredths of a second; rounding both ends keeps the sum true.
+  static int delayUnits(platform::MachineTime from, platform::MachineTime to) {
+    auto units = [](platform::MachineTime t) { return static_cast<int64_t>((t + 5000) / 10000); };
+    int64_t d = units(to) - units(from);
+    if (d < 1) d = 1;
+    if (d > 65535) d = 65535;
+    return static_cast<int>(d);
+  }
+
+  void writePending(platform::MachineTime until) {
+    if (!havePending || failed) return;
+    // The picture the run ends on is held for a second before the loop starts over.
+    const int delay = until > pending.time ? delayUnits(pending.time, until) : 100;
+    GifByteType control[4] = {static_cast<GifByteType>(1 << 2),  // disposal: leave the frame in place
+                              static_cast<GifByteType>(delay & 0xFF), static_cast<GifByteType>(delay >> 8), 0};
+    ColorMapObject* map = pending.localColours ? colourMap(pending.colours) : nullptr;
+    bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
+              EGifPutImageDesc(gif, pending.left, pending.top, pending.width, pending.height, false, map) == GIF_OK;
+    for (int y = 0; ok && y < pending.height; ++y) {
+      ok = EGifPutLine(gif, &pending.pixels[y * pending.width], pending.width) == GIF_OK;
+    }
+    if (map) GifFreeMapObject(map);
+    if (!ok) failed = true;
+    ++written;
+    havePending = false;
+  }
+
+  void record(platform::MachineTime now, const ScreenImage& image) {
+    // The rectangle that changed; everything when the colours changed.
+    int left = 0, top = 0, right = kScreenWidth - 1, bottom = kScreenHeight - 1;
+    if (havePrevious && image.colours == previous.colours) {
+      left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
+      for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* a = &image.pixels[y * kScreenWidth];
+        const uint8_t* b = &previous.pixels[y * kScreenWidth];
+        for (int x = 0; x < kScreenWidth; ++x) {
+          if (a[x] != b[x]) {
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            bottom = y;
+          }
+        }
+      }
+      if (right < 0) return;  // the counters moved but the picture is the same
+    }
+    writePending(now);
+    pending.time = now;
+    pending.left = left;
+    pending.top = top;
+    pending.width = right - left + 1;
+    pending.height = bottom - top + 1;
+    pending.localColours = image.colours != globalColours;
+    pending.colours = image.colours;
+    pending.pixels.resize(static_cast<size_t>(pending.width) * pending.height);
+    for (int y = 0; y < pending.height; ++y) {
+      const uint8_t* row = &image.pixels[(top + y) * kScreenWidth + left];
+      std::copy(row, row + pending.width, &pending.pixels[y * pending.width]);
+    }
+    havePending = true;
+    previous.pixels = image.pixels;
+    previous.colours = image.colours;
+    havePrevious = true;
+  }
+};
+
+GifRecorder::GifRecorder() : impl_(std::make_unique<Impl>()) {}
+GifRecorder::~GifRecorder() {
+  if (impl_->gif) {
+    int error = 0;
+    EGifCloseFile(impl_->gif, &error);
+  }
+}
+
+bool GifRecorder::open(const std::string& file, std::string& error) {
+  int code = 0;
+  GifFileType* gif = EGifOpenFileName(file.c_str(), false, &code);
+  if (!gif) {
+    error = file + ": " + GifErrorString(code);
+    return false;
+  }
+  EGifSetGifVersion(gif, true);
+  // The screen's colours at the start are the global table; frames in other
+  // colours carry their own.
+  ScreenImage first;
+  captureScreen(platform::clock::peek(), first);
+  impl_->globalColours = first.colours;
+  ColorMapObject* map = Impl::colourMap(first.colours);
+  bool ok = EGifPutScreenDesc(gif, kScreenWidth, kScreenHeight, 4, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  // Loop for ever, as viewers of a recording expect.
+  GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  GifByteType loop[] = {1, 0, 0};
+  ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+       EGifPutExtensionBlock(gif, sizeof netscape, netscape) == GIF_OK &&
+       EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+  if (!ok) {
+    error = file + ": " + GifErrorString(gif->Error);
+    EGifCloseFile(gif, &code);
+    return false;
+  }
+  impl_->gif = gif;
+  impl_->file = file;
+  return true;
+}
+
+bool GifRecorder::isOpen() const { return impl_->gif != nullptr; }
+
+void GifRecorder::sample(platform::MachineTime now) { takeSample(now, false); }
+
+void GifRecorder::takeSample(platform::MachineTime now, bool force) {
+  Impl& m = *impl_;
+  if (!m.gif) return;
+  if (!force && m.havePrevious && now < m.lastSample + kFrameSpacing) return;
+  if (!m.changedSinceSample(now)) return;
+  ScreenImage image;
+  captureScreen(now, image);
+  m.lastSample = now;
+  m.egaGeneration = platform::ega::generation();
+  m.textGeneration = platform::bios::textGeneration();
+  m.textMode = image.textMode;
+  m.blinkCursor = cursorBlinkOn(now);
+  m.blinkCharacters = characterBlinkOn(now);
+  m.record(now, image);
+}
+
+platform::MachineTime GifRecorder::nextSample(platform::MachineTime now) const {
+  const Impl& m = *impl_;
+  if (!m.gif) return std::numeric_limits<platform::MachineTime>::max();
+  const platform::MachineTime earliest = m.havePrevious ? m.lastSample + kFrameSpacing : now;
+  platform::MachineTime due = std::numeric_limits<platform::MachineTime>::max();
+  if (m.changedSinceSample(now)) {
+    due = now;
+  } else if (m.textMode) {
+    due = nextBlinkChange(now);
+  }
+  return due == std::numeric_limits<platform::MachineTime>::max() ? due : std::max(due, earliest);
+}
+
+bool GifRecorder::finish(platform::MachineTime end, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.gif) return true;
+  takeSample(end, true);  // the picture the run ended on
+  m.writePending(end);
+  int code = 0;
+  bool ok = EGifCloseFile(m.gif, &code) == GIF_OK && !m.failed;
+  m.gif = nullptr;
+  if (!ok) error = m.file + ": " + (code ? GifErrorString(code) : "cannot write the GIF");
+  return ok;
+}
+
+int GifRecorder::frames() const { return impl_->written; }
+
+}  // namespace host

@@ -1,0 +1,305 @@
+#define SDL_MAIN_HANDLED
+#include "host/live_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include <SDL.h>
+
+#include "host/sdl_keys.h"
+#include "platform/bios.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/ega.h"
+
+namespace host {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr platform::MachineTime kNever = std::numeric_limits<platform::MachineTime>::max();
+// Input is looked at no more often than this while the program is busy.
+constexpr int64_t kPumpSpacingNs = 2'000'000;
+
+int64_t steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
+}
+
+// The UTF-8 sequences of a text, one character each.
+template <typename F>
+void forEachCharacter(const char* text, F f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    int length = *p < 0x80 ? 1 : (*p >> 5) == 6 ? 2 : (*p >> 4) == 14 ? 3 : (*p >> 3) == 30 ? 4 : 1;
+    int have = 0;
+    while (have < length && p[have]) ++have;
+    f(std::string_view(reinterpret_cast<const char*>(p), have));
+    p += have;
+  }
+}
+
+}  // namespace
+
+// Real time; waiting sleeps in SDL's event wait, so that a key, a closed window
+// or an exposed window wakes the program at once.
+class LiveHost::Clock final : public platform::clock::Source {
+ public:
+  explicit Clock(LiveHost& host) : host_(host), origin_(Steady::now()) {}
+
+  platform::MachineTime now() const override {
+    return static_cast<platform::MachineTime>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - origin_).count());
+  }
+
+  void passUntil(platform::MachineTime t) override {
+    for (;;) {
+      const platform::MachineTime n = now();
+      if (n >= t) return;
+      const platform::MachineTime remaining = t - n;
+      if (remaining >= 1000 && host_.videoStarted_) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000))) {
+          host_.handleEvent(event);
+          return;  // the attendant's next service delivers what came
+        }
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(remaining));
+      return;
+    }
+  }
+
+  bool isVirtual() const override { return false; }
+
+ private:
+  LiveHost& host_;
+  Steady::time_point origin_;
+};
+
+LiveHost::LiveHost(const Options& options, Observer& observer)
+    : options_(options), observer_(observer), clock_(std::make_unique<Clock>(*this)) {}
+
+LiveHost::~LiveHost() { close(); }
+
+platform::clock::Source& LiveHost::source() { return *clock_; }
+
+bool LiveHost::open(std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  // The 640 x 350 picture fills a 4:3 monitor: 640 x 480 per unit of scale, the
+  // largest whole scale that fits the desktop unless one is asked for.
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale = std::max(1, std::min(usable.w / 640, (usable.h - 40) / 480));
+  }
+  fullscreen_ = options_.fullscreen;
+  window_ = SDL_CreateWindow("veltdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                             SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (!window_) {
+    error = SDL_GetError();
+    close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+  }
+  if (!picture_) {
+    error = SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  // The program has no use for the host's mouse; its motion would only wake the
+  // waits for nothing.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION,
+                      SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP, SDL_TEXTEDITING}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  SDL_StartTextInput();
+  if (!options_.mute) {
+    std::string reason;
+    if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
+  }
+  present(0);
+  return true;
+}
+
+void LiveHost::close() {
+  audio_.close();
+  if (scaled_) SDL_DestroyTexture(scaled_);
+  if (picture_) SDL_DestroyTexture(picture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  scaled_ = picture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    videoStarted_ = false;
+  }
+}
+
+void LiveHost::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  redraw_ = true;
+}
+
+void LiveHost::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      if (key.scancode == SDL_SCANCODE_F11 || (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
+        if (!event.key.repeat) toggleFullscreen();
+        suppressText_ = true;
+        break;
+      }
+      if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
+        keys_.push_back({{0, 0}, true});
+        break;
+      }
+      const KeyMeaning meaning = keyMeaning(key);
+      if (meaning.kind == KeyKind::Modifier) break;
+      if (meaning.kind == KeyKind::Fixed) {
+        keys_.push_back({{pcScanCode(key.scancode), meaning.character}, false});
+        suppressText_ = true;  // Alt with a letter may still type it
+      } else {
+        typingScan_ = pcScanCode(key.scancode);
+        suppressText_ = false;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (suppressText_) break;
+      forEachCharacter(event.text.text, [this](std::string_view utf8) {
+        auto bytes = platform::cp866::fromUtf8(utf8);
+        if (!bytes || bytes->size() != 1) return;  // code page 866 has no such character
+        const auto character = static_cast<uint8_t>((*bytes)[0]);
+        const uint8_t scan = typingScan_ ? typingScan_ : scanCodeOf(character);
+        typingScan_ = 0;
+        keys_.push_back({{scan, character}, false});
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void LiveHost::pumpEvents() {
+  const int64_t ns = steadyNs();
+  if (ns - lastPumpNs_ < kPumpSpacingNs) return;
+  lastPumpNs_ = ns;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+bool LiveHost::pictureChanged(platform::MachineTime now) const {
+  if (redraw_ || !shown_) return true;
+  if (platform::ega::generation() != shownEga_ || platform::bios::textGeneration() != shownText_) return true;
+  const bool text = inTextMode();
+  if (text != shownTextMode_) return true;
+  return text && (cursorBlinkOn(now) != shownCursor_ || characterBlinkOn(now) != shownBlink_);
+}
+
+void LiveHost::present(platform::MachineTime now) {
+  captureScreen(now, image_);
+  shownEga_ = platform::ega::generation();
+  shownText_ = platform::bios::textGeneration();
+  shownTextMode_ = image_.textMode;
+  shownCursor_ = cursorBlinkOn(now);
+  shownBlink_ = characterBlinkOn(now);
+  shown_ = true;
+  redraw_ = false;
+  nextPresent_ = now + platform::ega::kFrameMicros;
+
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      const uint8_t* in = &image_.pixels[y * kScreenWidth];
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | image_.colours[in[x]];
+    }
+    SDL_UnlockTexture(picture_);
+  }
+  // The 4:3 box in the window, and a whole-number enlargement of the picture to
+  // stretch into it, so that rows stay even where the stretch is not whole.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  int w = outW, h = outW * 3 / 4;
+  if (h > outH) {
+    h = outH;
+    w = outH * 4 / 3;
+  }
+  const SDL_Rect box{(outW - w) / 2, (outH - h) / 2, w, h};
+  const int mx = std::clamp((w + kScreenWidth / 2) / kScreenWidth, 1, 8);
+  const int my = std::clamp((h + kScreenHeight - 1) / kScreenHeight, 1, 8);
+  if (!scaled_ || scaledWidth_ != kScreenWidth * mx || scaledHeight_ != kScreenHeight * my) {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaledWidth_ = kScreenWidth * mx;
+    scaledHeight_ = kScreenHeight * my;
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth_,
+                                scaledHeight_);
+    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+  }
+  SDL_Texture* source = picture_;
+  if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    source = scaled_;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, source, nullptr, &box);
+  SDL_RenderPresent(renderer_);
+}
+
+void LiveHost::service(platform::MachineTime now) {
+  pumpEvents();
+  if (closeRequested_) {
+    closeRequested_ = false;
+    platform::dos::halt(0, platform::dos::EndHow::Close);
+  }
+  observer_.service(now);
+  while (!keys_.empty()) {
+    const Pending p = keys_.front();
+    keys_.pop_front();
+    if (p.printScreen) {
+      pressPrintScreen();
+    } else {
+      pressViewerKey(p.key);
+    }
+  }
+  if (now >= nextPresent_ && pictureChanged(now)) present(now);
+}
+
+platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
+  platform::MachineTime next = observer_.nextEvent(now);
+  if (!keys_.empty()) return now;
+  if (pictureChanged(now)) {
+    next = std::min(next, std::max(now, nextPresent_));
+  } else if (inTextMode()) {
+    next = std::min(next, std::max(nextBlinkChange(now), nextPresent_));
+  }
+  return next;
+}
+
+}  // namespace host

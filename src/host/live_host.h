@@ -1,0 +1,85 @@
+// The live host: an SDL2 window that shows the monitor, the speaker through the
+// sound card, the keyboard as PC key strokes, and the real passage of time.  While
+// the program waits, the host sleeps until the next tick, frame or input event.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "host/live_audio.h"
+#include "host/observer.h"
+#include "host/options.h"
+#include "host/pc_keys.h"
+#include "host/screen_image.h"
+#include "platform/clock.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+class LiveHost final : public platform::clock::Attendant {
+ public:
+  LiveHost(const Options& options, Observer& observer);
+  ~LiveHost() override;
+  LiveHost(const LiveHost&) = delete;
+  LiveHost& operator=(const LiveHost&) = delete;
+
+  // Opens the window (and the sound unless muted).  False, with SDL's reason,
+  // when there is no display to open it on.  A missing sound card only warns.
+  bool open(std::string& error);
+  void close();
+  platform::clock::Source& source();
+
+  void service(platform::MachineTime now) override;
+  platform::MachineTime nextEvent(platform::MachineTime now) override;
+
+  // The audio tap for the observer's speaker listener.
+  void speakerChanged(unsigned hz) { audio_.change(hz); }
+
+ private:
+  class Clock;
+  friend class Clock;
+
+  void handleEvent(const SDL_Event& event);
+  void pumpEvents();
+  bool pictureChanged(platform::MachineTime now) const;
+  void present(platform::MachineTime now);
+  void toggleFullscreen();
+
+  const Options& options_;
+  Observer& observer_;
+  std::unique_ptr<Clock> clock_;
+  LiveAudio audio_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;  // 640 x 350
+  SDL_Texture* scaled_ = nullptr;   // the picture scaled up by whole numbers, for a smooth 4:3 stretch
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  bool videoStarted_ = false;
+  bool fullscreen_ = false;
+
+  // Keys read from SDL, waiting for the next service.
+  struct Pending {
+    PcKey key;
+    bool printScreen;
+  };
+  std::deque<Pending> keys_;
+  uint8_t typingScan_ = 0;   // scan code of the key whose text is expected next
+  bool suppressText_ = false;  // the last key was taken with a modifier: drop its text
+  bool closeRequested_ = false;
+  int64_t lastPumpNs_ = 0;
+
+  // Presentation.
+  ScreenImage image_;
+  bool shown_ = false;  // something was presented at all
+  bool redraw_ = true;  // the window needs the picture again (exposed, resized)
+  uint64_t shownEga_ = 0, shownText_ = 0;
+  bool shownTextMode_ = false, shownCursor_ = false, shownBlink_ = false;
+  platform::MachineTime nextPresent_ = 0;
+};
+
+}  // namespace host

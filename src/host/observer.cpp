@@ -1,0 +1,181 @@
+#include "host/observer.h"
+
+#include <cstdio>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/trace.h"
+
+namespace host {
+namespace {
+
+constexpr platform::MachineTime kNever = std::numeric_limits<platform::MachineTime>::max();
+
+void warn(const std::string& text) { platform::dos::writeError("veltdemo: " + text + "\n"); }
+
+}  // namespace
+
+void pressViewerKey(const PcKey& key) {
+  // Traced first: the keyboard hook may end the program from inside the stroke.
+  platform::trace::Event("key")
+      .utf8("kind", "viewer")
+      .num("code", key.scanCode * 256 + key.character)
+      .num("scan", key.scanCode)
+      .str("char", std::string(1, static_cast<char>(key.character)))
+      .emit();
+  platform::bios::keyStroke(key.scanCode, key.character);
+}
+
+void pressPrintScreen() {
+  platform::trace::Event("key").utf8("kind", "viewer").utf8("name", "prtsc").emit();
+  platform::bios::printScreenPressed();
+}
+
+Observer::Observer(const Options& options) : options_(options) {}
+
+Observer::~Observer() {
+  platform::trace::setSink(nullptr);
+  platform::speaker::setListener(nullptr);
+}
+
+bool Observer::start(std::string& error, platform::speaker::Listener speakerTap) {
+  if (!options_.traceFile.empty()) {
+    traceBuffer_.resize(1 << 16);
+    trace_.rdbuf()->pubsetbuf(traceBuffer_.data(), static_cast<std::streamsize>(traceBuffer_.size()));
+    trace_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
+    if (!trace_) {
+      error = options_.traceFile + ": cannot be written";
+      return false;
+    }
+  }
+  for (const auto& m : options_.snapOn) {
+    try {
+      matchers_.push_back({std::regex(m.pattern), m.file, isNumberedName(m.file)});
+    } catch (const std::regex_error& e) {
+      error = "--snap-on '" + m.pattern + "': " + e.what();
+      return false;
+    }
+  }
+  if (!options_.recordFile.empty() && !gif_.open(options_.recordFile, error)) return false;
+  if (!options_.audioFile.empty() && !wav_.open(options_.audioFile, error)) return false;
+
+  needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen();
+  if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
+  if (wav_.isOpen() || speakerTap) {
+    platform::speaker::setListener([this, speakerTap](const platform::speaker::Change& change) {
+      if (wav_.isOpen()) wav_.change(change);
+      if (speakerTap) speakerTap(change);
+    });
+  }
+  if (gif_.isOpen()) gif_.sample(platform::clock::peek());
+  return true;
+}
+
+void Observer::onTraceLine(const std::string& line) {
+  if (trace_.is_open()) {
+    trace_ << line << '\n';
+  }
+  for (auto& m : matchers_) {
+    if ((m.numbered || m.matches == 0) && std::regex_search(line, m.pattern)) {
+      ++m.matches;
+      snap(m.numbered ? numberedName(m.file, m.matches) : m.file, platform::clock::peek());
+    }
+  }
+  // The progress line names the section or scene the run is in.
+  if (gif_.isOpen() && (line.find("\"ev\":\"scene\"") != std::string::npos ||
+                        line.find("\"ev\":\"section\"") != std::string::npos)) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object()) {
+      std::string ev = j.value("ev", "");
+      if (ev == "scene" && j.contains("name") && j["name"].is_string()) {
+        progressLabel_ = "scene " + j["name"].get<std::string>();
+      } else if (ev == "section") {
+        for (const char* key : {"n", "number", "section"}) {
+          if (j.contains(key) && j[key].is_number()) progressLabel_ = "section " + j[key].dump();
+        }
+      }
+    }
+  }
+}
+
+void Observer::snap(const std::string& file, platform::MachineTime now) {
+  std::string error;
+  if (!writeSnapshot(file, now, error)) warn(error);
+}
+
+void Observer::showProgress(platform::MachineTime now, bool final) {
+  auto wall = std::chrono::steady_clock::now();
+  if (!final && wall - lastProgress_ < std::chrono::milliseconds(250)) return;
+  lastProgress_ = wall;
+  char text[160];
+  std::snprintf(text, sizeof text, "\rrecording: %8.1f s  %-40.40s", static_cast<double>(now) / 1e6,
+                progressLabel_.c_str());
+  platform::dos::writeError(text);
+  if (final) platform::dos::writeError("\n");
+}
+
+void Observer::service(platform::MachineTime now) {
+  while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time <= now) {
+    snap(options_.snapAt[nextSnap_++].file, now);
+  }
+  if (gif_.isOpen()) {
+    gif_.sample(now);
+    showProgress(now, false);
+  }
+  // Strokes raised here reach vector 9 right after this service, in order.
+  while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].time <= now) {
+    const ScheduledKey& key = options_.keys[nextKey_++];
+    if (key.printScreen) {
+      pressPrintScreen();
+    } else {
+      pressViewerKey({key.scanCode, key.character});
+    }
+  }
+}
+
+platform::MachineTime Observer::nextEvent(platform::MachineTime now) const {
+  platform::MachineTime next = kNever;
+  if (nextSnap_ < options_.snapAt.size()) next = std::min(next, options_.snapAt[nextSnap_].time);
+  if (nextKey_ < options_.keys.size()) next = std::min(next, options_.keys[nextKey_].time);
+  if (gif_.isOpen()) next = std::min(next, gif_.nextSample(now));
+  return std::max(next, now);
+}
+
+void Observer::finish(platform::MachineTime end) {
+  std::string error;
+  if (gif_.isOpen()) {
+    showProgress(end, true);
+    if (gif_.finish(end, error)) {
+      warn("recording written to " + options_.recordFile + " (" + std::to_string(gif_.frames()) + " frames)");
+    } else {
+      warn(error);
+    }
+  }
+  if (wav_.isOpen()) {
+    if (wav_.finish(end, error)) {
+      warn("sound written to " + options_.audioFile);
+    } else {
+      warn(error);
+    }
+  }
+  for (size_t i = nextSnap_; i < options_.snapAt.size(); ++i) {
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f", static_cast<double>(options_.snapAt[i].time) / 1e6);
+    warn("no snapshot " + options_.snapAt[i].file + ": the program ended before " + when + " s");
+  }
+  for (const auto& m : matchers_) {
+    if (m.matches == 0) warn("no snapshot " + m.file + ": no trace line matched");
+  }
+  platform::trace::setSink(nullptr);
+  platform::speaker::setListener(nullptr);
+  if (trace_.is_open()) {
+    trace_.close();
+    if (!trace_) warn(options_.traceFile + ": cannot be written");
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,69 @@
+// What both hosts do the same way while the program runs: the trace file, the
+// snapshots at times and on trace lines, the viewer keys given with --keys, the
+// GIF recording with its progress line, and the WAV file.
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "host/gif_recorder.h"
+#include "host/options.h"
+#include "host/pc_keys.h"
+#include "host/snapshot.h"
+#include "host/wav_writer.h"
+#include "platform/speaker.h"
+
+namespace host {
+
+// A viewer's key press reaching the machine: the keyboard interrupt (now, or when
+// the program unmasks interrupts), traced as a viewer key.
+void pressViewerKey(const PcKey& key);
+void pressPrintScreen();
+
+class Observer {
+ public:
+  explicit Observer(const Options& options);
+  ~Observer();
+  Observer(const Observer&) = delete;
+  Observer& operator=(const Observer&) = delete;
+
+  // Opens the files and installs the trace sink and the speaker listener (which
+  // also feeds `speakerTap`, the live host's audio).  False, with a message, when
+  // an output file cannot be written.
+  bool start(std::string& error, platform::speaker::Listener speakerTap = nullptr);
+  // Delivers what is due at `now`; may end the program (a scheduled Esc).
+  void service(platform::MachineTime now);
+  platform::MachineTime nextEvent(platform::MachineTime now) const;
+  // Closes the files; says what was written and which snapshots were never due.
+  void finish(platform::MachineTime end);
+
+ private:
+  void onTraceLine(const std::string& line);
+  void showProgress(platform::MachineTime now, bool final);
+  void snap(const std::string& file, platform::MachineTime now);
+
+  const Options& options_;
+  std::ofstream trace_;
+  std::vector<char> traceBuffer_;
+  struct Matcher {
+    std::regex pattern;
+    std::string file;
+    bool numbered;
+    int matches = 0;
+  };
+  std::vector<Matcher> matchers_;
+  size_t nextKey_ = 0;
+  size_t nextSnap_ = 0;
+  GifRecorder gif_;
+  WavWriter wav_;
+  std::string progressLabel_;
+  std::chrono::steady_clock::time_point lastProgress_{};
+  bool needsSink_ = false;
+};
+
+}  // namespace host

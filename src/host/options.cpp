@@ -1,0 +1,221 @@
+#include "host/options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "host/pc_keys.h"
+
+namespace host {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "SECONDS=FILE": seconds before the first "=".
+bool splitTimedSnap(const std::string& spec, TimedSnap& out, std::string& error) {
+  auto eq = spec.find('=');
+  if (eq == std::string::npos || eq + 1 == spec.size()) {
+    error = "expected SECONDS=FILE, got '" + spec + "'";
+    return false;
+  }
+  auto time = parseSeconds(spec.substr(0, eq), error);
+  if (!time) return false;
+  out = {*time, spec.substr(eq + 1)};
+  return true;
+}
+
+// "REGEX=FILE": the file after the last "=", so that the pattern may hold one.
+bool splitMatchSnap(const std::string& spec, MatchSnap& out, std::string& error) {
+  auto eq = spec.rfind('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) {
+    error = "expected REGEX=FILE, got '" + spec + "'";
+    return false;
+  }
+  out = {spec.substr(0, eq), spec.substr(eq + 1)};
+  return true;
+}
+
+}  // namespace
+
+std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error) {
+  // Plain decimal seconds: digits with an optional fraction.
+  bool digits = false, point = false, ok = !text.empty();
+  for (char c : text) {
+    if (isDigit(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok || !digits) {
+    error = "'" + text + "' is not a number of seconds";
+    return std::nullopt;
+  }
+  double seconds = std::stod(text);
+  if (seconds > 1e9) {
+    error = "'" + text + "' seconds is too far away";
+    return std::nullopt;
+  }
+  return static_cast<platform::MachineTime>(std::llround(seconds * 1e6));
+}
+
+std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error) {
+  // SECONDS:KEY[,SECONDS:KEY...].  A key is a name of letters or one character,
+  // so "," and ":" can be keys too: the parser reads the key before looking for
+  // the comma that ends it.
+  std::vector<ScheduledKey> keys;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t colon = text.find(':', i);
+    if (colon == std::string::npos) {
+      error = "expected SECONDS:KEY at '" + text.substr(i) + "'";
+      return std::nullopt;
+    }
+    auto time = parseSeconds(text.substr(i, colon - i), error);
+    if (!time) return std::nullopt;
+    size_t start = colon + 1;
+    if (start >= text.size()) {
+      error = "a key is missing after '" + text.substr(i) + "'";
+      return std::nullopt;
+    }
+    // A name runs to the next comma; a single character is one UTF-8 sequence.
+    size_t end = text.find(',', start + 1);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(start, end - start);
+    ScheduledKey key{*time, 0, 0, false, name};
+    if (isPrintScreenName(name)) {
+      key.printScreen = true;
+    } else if (auto pc = keyByName(name)) {
+      key.scanCode = pc->scanCode;
+      key.character = pc->character;
+    } else {
+      error = "unknown key '" + name + "' (names: space, esc, plus, minus, enter, prtsc, or one character)";
+      return std::nullopt;
+    }
+    keys.push_back(key);
+    i = end + (end < text.size() ? 1 : 0);
+    if (end < text.size() && i == text.size()) {
+      error = "a key is missing after the last ','";
+      return std::nullopt;
+    }
+  }
+  if (keys.empty()) {
+    error = "no keys given";
+    return std::nullopt;
+  }
+  return keys;
+}
+
+std::optional<uint32_t> parseClock(const std::string& text, std::string& error) {
+  unsigned h = 0, m = 0, s = 0;
+  char tail = 0;
+  if (text.size() != 8 || std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 ||
+      !isDigit(text[0]) || !isDigit(text[3]) || !isDigit(text[6]) || h > 23 || m > 59 || s > 59) {
+    error = "'" + text + "' is not a time of day HH:MM:SS";
+    return std::nullopt;
+  }
+  return h * 3600 + m * 60 + s;
+}
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, int& exitCode) {
+  Options o;
+  CLI::App app{
+      "veltdemo: the self-running demonstration of a graphical programming environment,\n"
+      "on a stand-in EGA PC.  Viewer's keys: Space cuts a pause short, + and - halve and\n"
+      "double every pause, S switches the tones off and on, Esc ends the demonstration.\n"
+      "With a display it plays in a window with sound; with --headless, or without a\n"
+      "display, it runs in virtual time, as fast as the machine allows, and can trace,\n"
+      "snap, record and be given keys."};
+  app.set_version_flag("--version", "veltdemo 1.3");
+
+  auto* window = "Window";
+  app.add_flag("--headless", o.headless, "Run in virtual time without a window or audio device");
+  app.add_option("--scale", o.scale, "Window scale N (640 x 480 per unit); default: the largest that fits")
+      ->check(CLI::Range(1, 16).description(""))
+      ->type_name("N")
+      ->group(window);
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
+  app.add_flag("--mute", o.mute, "Play without sound")->group(window);
+
+  auto* watch = "Observing and recording";
+  app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
+      ->type_name("FILE")
+      ->group(watch);
+  std::vector<std::string> snapAt, snapOn;
+  app.add_option("--snap-at", snapAt,
+                 "Write the screen at a machine time: .png (the visible picture) or .txt (the text screen)")
+      ->type_name("SECONDS=FILE")
+      ->group(watch);
+  app.add_option("--snap-on", snapOn,
+                 "Write the screen right after the first trace line that matches REGEX (%n in FILE: every match, numbered)")
+      ->type_name("REGEX=FILE")
+      ->group(watch);
+  std::vector<std::string> keys;
+  app.add_option("--keys", keys,
+                 "Viewer key presses at machine times, e.g. '2.5:space,4:plus'; keys: space, esc, plus, minus, "
+                 "enter, prtsc, or one character")
+      ->type_name("SECONDS:KEY,...")
+      ->group(watch);
+  app.add_option("--record", o.recordFile, "Record the whole run as an animated GIF")->type_name("FILE.gif")->group(watch);
+  app.add_option("--audio", o.audioFile, "Write the speaker's sound as a WAV file")->type_name("FILE.wav")->group(watch);
+
+  auto* machine = "Machine";
+  app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock, as the program seeds it)")
+      ->type_name("N")
+      ->group(machine);
+  std::string clock;
+  app.add_option("--clock", clock, "Time of day the machine starts at (default 12:00:00)")
+      ->type_name("HH:MM:SS")
+      ->group(machine);
+  app.add_option("--heap", o.heapBytes, "Size of the DOS heap in bytes (default 409600)")
+      ->type_name("BYTES")
+      ->check(CLI::Range(uint32_t{4096}, uint32_t{16u << 20}).description(""))
+      ->group(machine);
+  app.add_option("--dir", o.dir, "DOS current directory: where the window script is looked for first and "
+                                 "where the program writes (default: the working directory)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""))
+      ->group(machine);
+
+  try {
+    app.parse(argc, argv);
+    std::string error;
+    for (const auto& spec : snapAt) {
+      TimedSnap snap;
+      if (!splitTimedSnap(spec, snap, error)) throw CLI::ValidationError("--snap-at", error);
+      o.snapAt.push_back(snap);
+    }
+    std::stable_sort(o.snapAt.begin(), o.snapAt.end(),
+                     [](const TimedSnap& a, const TimedSnap& b) { return a.time < b.time; });
+    for (const auto& spec : snapOn) {
+      MatchSnap snap;
+      if (!splitMatchSnap(spec, snap, error)) throw CLI::ValidationError("--snap-on", error);
+      o.snapOn.push_back(snap);
+    }
+    for (const auto& spec : keys) {
+      auto parsed = parseKeys(spec, error);
+      if (!parsed) throw CLI::ValidationError("--keys", error);
+      o.keys.insert(o.keys.end(), parsed->begin(), parsed->end());
+    }
+    std::stable_sort(o.keys.begin(), o.keys.end(),
+                     [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+    if (!clock.empty()) {
+      auto second = parseClock(clock, error);
+      if (!second) throw CLI::ValidationError("--clock", error);
+      o.startSecondOfDay = *second;
+    }
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end with 0; every usage error with 2, as command-line
+    // tools do.
+    exitCode = app.exit(e) == 0 ? 0 : 2;
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace host

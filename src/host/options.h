@@ -1,0 +1,64 @@
+// The host's own settings, like an emulator's: how the stand-in PC is shown,
+// timed and recorded.  The demonstration itself reads no command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace host {
+
+// One key press of the viewer at a machine time.
+struct ScheduledKey {
+  platform::MachineTime time;
+  uint8_t scanCode;
+  uint8_t character;   // code page 866
+  bool printScreen;    // the print-screen key rather than a keyboard stroke
+  std::string name;    // as written in --keys, for messages and the trace
+};
+
+struct TimedSnap {
+  platform::MachineTime time;
+  std::string file;
+};
+
+struct MatchSnap {
+  std::string pattern;  // ECMAScript regular expression
+  std::string file;     // "%n" numbers every match; otherwise only the first is taken
+};
+
+struct Options {
+  bool headless = false;
+  // Live window.
+  int scale = 0;  // 0: the largest integer scale that fits the desktop
+  bool fullscreen = false;
+  bool mute = false;
+  // Observation and recording (both hosts).
+  std::string traceFile;
+  std::vector<TimedSnap> snapAt;
+  std::vector<MatchSnap> snapOn;
+  std::vector<ScheduledKey> keys;  // sorted by time, stable
+  std::string recordFile;          // .gif
+  std::string audioFile;           // .wav
+  // The machine.
+  std::optional<uint32_t> seed;
+  uint32_t startSecondOfDay = 12 * 3600;
+  uint32_t heapBytes = 409600;
+  std::string dir = ".";
+};
+
+// Parses the command line.  Returns the options, or sets `exitCode` (0 after
+// --help or --version, 2 after a usage error, with the message written) and
+// returns nullopt.
+std::optional<Options> parseOptions(int argc, const char* const* argv, int& exitCode);
+
+// The pieces, for the parser and its tests.  Each returns nullopt and sets
+// `error` on bad input.
+std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
+std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
+std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
+
+}  // namespace host

@@ -1,0 +1,28 @@
+// From SDL's keyboard events to the PC keyboard: the scan code of a key's
+// position, and the character of the keys that type none (Esc, Enter, the
+// function and cursor keys).  The characters of the typing keys come from the
+// text the user's layout makes of them (SDL_TEXTINPUT), converted to code page 866.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <SDL.h>
+
+namespace host {
+
+// PC scan code (set 1) of a key position; 0 for keys the PC keyboard lacks.
+uint8_t pcScanCode(SDL_Scancode code);
+
+// The character of a key that types no text (Esc 27, Enter 13, Backspace 8,
+// Tab 9, 0 for function, cursor and editing keys), or nullopt for a typing key
+// whose character comes with the text event.  Modifier keys give nothing: the
+// BIOS buffers no key for them.
+enum class KeyKind { Modifier, Fixed, Typing };
+struct KeyMeaning {
+  KeyKind kind;
+  uint8_t character;  // for Fixed
+};
+KeyMeaning keyMeaning(const SDL_Keysym& key);
+
+}  // namespace host
