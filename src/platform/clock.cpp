@@ -66,6 +66,11 @@ void install(Source* source, Attendant* attendant) {
   g_attendant = attendant;
 }
 
+void reset() {
+  g_defaultSource = VirtualSource(0);
+  install(nullptr, nullptr);
+}
+
 Source& source() { return *g_source; }
 
 MachineTime now() {

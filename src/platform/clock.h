@@ -65,9 +65,12 @@ class RealSource final : public Source {
   int64_t originNs_;
 };
 
-// Installs the source and the attendant (either may be null: a default virtual
-// source, no attendant).  The platform does not own them.
+// Installs the source and the attendant (either may be null: the built-in virtual
+// source, which power-on starts at 0; no attendant).  The platform does not own
+// them.
 void install(Source* source, Attendant* attendant);
+// Power-on: the built-in virtual source at 0, installed, with no attendant.
+void reset();
 Source& source();
 
 // Program-facing operations.  All of them service the attendant.

@@ -3,24 +3,22 @@
 // machine time 0.
 #include "platform/machine.h"
 
-#include <memory>
-
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/ega.h"
+#include "platform/graph.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
 
 namespace platform {
 
 void powerOn(const dos::Config& config) {
-  static std::unique_ptr<clock::VirtualSource> source;
-  source = std::make_unique<clock::VirtualSource>(0);
-  clock::install(source.get(), nullptr);
+  clock::reset();
   // The tick origin and the files' directory come from the configuration, so DOS
   // takes it before the BIOS starts counting.
   dos::reset(config);
   ega::reset();
+  graph::reset();
   bios::reset();
   speaker::reset();
   mouse::reset();
