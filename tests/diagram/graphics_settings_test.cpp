@@ -29,6 +29,7 @@ void freshMachine() {
   mousePresent = false;
   pointerDrawn = false;
   handlerInstalled = false;
+  spritesBuilt = false;  // the old images went with the old heap
   initGraphicsSettingsStack();
 }
 
@@ -271,7 +272,7 @@ TEST_F(Notice, HideRestoresExactlyWhatWasCoveredAndFreesTheBlock) {
   EXPECT_NE(region(), before);
   EXPECT_LT(dos::memAvail(), heap);
   graph::setFillStyle(graph::SolidFill, 9);
-  graph::bar(260, 130, 370, 220);  // drawn over the notice meanwhile
+  graph::bar(260, 155, 370, 170);  // drawn over the notice meanwhile
   hideNotice();
   EXPECT_EQ(region(), before);
   EXPECT_EQ(dos::memAvail(), heap);
