@@ -228,3 +228,15 @@ void flushInput() {
     bios::idleUntilNextTick();
   }
 }
+
+void resetPlayback() {
+  playbackMode = false;
+  macroText.clear();
+  stepDelay = 200;
+  macroHook = nullptr;
+  savedPointerX = 0;
+  savedPointerY = 0;
+  macroTokenKind.clear();
+  macroArgA = 0;
+  macroArgB = 0;
+}

@@ -18,3 +18,7 @@ void readMacroToken(Str& kind, int16_t& a, int16_t& b);
 void movePointer(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 [[noreturn]] void macroError();
 void flushInput();
+
+// Every variable above back to its initial value (for code that powers the
+// machine on again: the tests).
+void resetPlayback();

@@ -278,3 +278,18 @@ void mouseMoveHandler(uint16_t condition, uint16_t /*buttons*/, int16_t x, int16
   mouseY = y;
   if (wasDrawn) drawPointerSprite(mouseX, mouseY);
 }
+
+void resetPointer() {
+  pointerDrawn = false;
+  spritesBuilt = false;
+  mousePresent = false;
+  mouseX = 320;
+  mouseY = 175;
+  pointerX = 0;
+  pointerY = 0;
+  handlerInstalled = false;
+  for (auto& s : sprites) s = SpriteImages{};
+  saveUnder = nullptr;
+  previousHandler = nullptr;
+  previousEventMask = 0;
+}

@@ -30,3 +30,9 @@ void setMousePage(int page);
 void installMouseHandler();
 void restoreMouseHandler();
 void mouseMoveHandler(uint16_t condition, uint16_t buttons, int16_t x, int16_t y);
+
+// The sprite images and saveUnder live on the DOS heap.  A new power-on
+// replaces the heap, so code that powers the machine on again (the tests)
+// forgets them and the rest of this state with this call: every variable above
+// back to its initial value, nothing built, no arrow drawn.
+void resetPointer();

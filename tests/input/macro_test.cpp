@@ -41,14 +41,8 @@ class MacroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::powerOn();
-    pointerDrawn = false;
-    spritesBuilt = false;
-    mousePresent = false;
-    pointerX = pointerY = 0;
-    macroText.clear();
-    stepDelay = 200;
-    macroHook = nullptr;
-    savedPointerX = savedPointerY = 0;
+    resetPointer();
+    resetPlayback();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     buildPointerSprites();

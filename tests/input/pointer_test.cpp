@@ -48,22 +48,11 @@ Region regionAround(int x, int y) {
   return r;
 }
 
-void resetPointerState() {
-  pointerDrawn = false;
-  spritesBuilt = false;
-  mousePresent = false;
-  handlerInstalled = false;
-  mouseX = 320;
-  mouseY = 175;
-  pointerX = 0;
-  pointerY = 0;
-}
-
 class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::powerOn();
-    resetPointerState();
+    resetPointer();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     buildPointerSprites();
