@@ -1110,6 +1110,58 @@ void getImage(int x1, int y1, int x2, int y2, void* buffer) {
   dst[0] = dst[1] = 0;
 }
 
+namespace {
+
+struct CopyOp {
+  static uint8_t apply(uint8_t d, uint8_t v, uint8_t m) { return static_cast<uint8_t>((d & ~m) | (v & m)); }
+};
+struct XorOp {
+  static uint8_t apply(uint8_t d, uint8_t v, uint8_t m) { return static_cast<uint8_t>(d ^ (v & m)); }
+};
+struct OrOp {
+  static uint8_t apply(uint8_t d, uint8_t v, uint8_t m) { return static_cast<uint8_t>(d | (v & m)); }
+};
+struct AndOp {
+  static uint8_t apply(uint8_t d, uint8_t v, uint8_t m) { return static_cast<uint8_t>(d & (v | ~m)); }
+};
+struct NotOp {
+  static uint8_t apply(uint8_t d, uint8_t v, uint8_t m) { return static_cast<uint8_t>((d & ~m) | (~v & m)); }
+};
+
+// Puts the rows ya..yb of an image whose left pixel lies at absolute x `ax`,
+// columns xa..xb.  Each source plane row is first copied between two zero bytes,
+// so the shifted reads at the clipped ends need no bounds tests.
+template <class Op>
+void putRows(const Surface& s, const uint8_t* image, int rowBytes, int ax, int ay, int xa, int xb, int ya, int yb) {
+  std::vector<uint8_t>& padded = [&]() -> std::vector<uint8_t>& {
+    static std::vector<uint8_t> buffer;
+    buffer.assign(static_cast<size_t>(rowBytes) + 2, 0);
+    return buffer;
+  }();
+  const int c1 = xa >> 3, c2 = xb >> 3;
+  const uint8_t firstMask = columnMask(c1, xa, xb), lastMask = columnMask(c2, xa, xb);
+  // Byte column c takes image bits from 8c - ax on: padded byte k0 + (c - c1)
+  // shifted left by `shift`, completed from the next one.
+  const int first = c1 * 8 - ax;
+  const int shift = first & 7;
+  const int k0 = (first >> 3) + 1;
+  for (int py = ya; py <= yb; ++py) {
+    const uint8_t* srcRow = image + kImageHeader + static_cast<size_t>(py - ay) * 4 * rowBytes;
+    for (int p = 0; p < 4; ++p) {
+      std::memcpy(padded.data() + 1, srcRow + p * rowBytes, static_cast<size_t>(rowBytes));
+      const uint8_t* src = padded.data() + k0;
+      uint8_t* dst = s.row(p, py);
+      for (int c = c1; c <= c2; ++c, ++src) {
+        const uint8_t v = static_cast<uint8_t>((src[0] << shift) | (src[1] >> (8 - shift)));
+        const uint8_t m = c == c1 ? firstMask : c == c2 ? lastMask : 0xFF;
+        dst[c] = Op::apply(dst[c], v, m);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void putImage(int x, int y, const void* buffer, int mode) {
   if (buffer == nullptr) return;
   const auto* in = static_cast<const uint8_t*>(buffer);
@@ -1121,24 +1173,12 @@ void putImage(int x, int y, const void* buffer, int mode) {
   const int xa = std::max(ax, s.cx1), xb = std::min(ax + width - 1, s.cx2);
   const int ya = std::max(ay, s.cy1), yb = std::min(ay + height - 1, s.cy2);
   if (xa > xb || ya > yb) return;
-  for (int py = ya; py <= yb; ++py) {
-    const uint8_t* srcRow = in + kImageHeader + static_cast<size_t>(py - ay) * 4 * rowBytes;
-    for (int p = 0; p < 4; ++p) {
-      const uint8_t* src = srcRow + p * rowBytes;
-      uint8_t* dst = s.row(p, py);
-      for (int c = xa >> 3; c <= xb >> 3; ++c) {
-        const uint8_t m = columnMask(c, xa, xb);
-        const uint8_t v = bitsAt(src, rowBytes, c * 8 - ax);
-        uint8_t& d = dst[c];
-        switch (mode) {
-          case XorPut: d ^= v & m; break;
-          case OrPut: d |= v & m; break;
-          case AndPut: d &= static_cast<uint8_t>(v | ~m); break;
-          case NotPut: d = static_cast<uint8_t>((d & ~m) | (~v & m)); break;
-          default: d = static_cast<uint8_t>((d & ~m) | (v & m)); break;  // CopyPut
-        }
-      }
-    }
+  switch (mode) {
+    case XorPut: putRows<XorOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
+    case OrPut: putRows<OrOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
+    case AndPut: putRows<AndOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
+    case NotPut: putRows<NotOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
+    default: putRows<CopyOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
   }
 }
 
