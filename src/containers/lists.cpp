@@ -58,7 +58,11 @@ void freeRecord(void* record) {
 // ---------------------------------------------------------------------------
 // PointerList
 
-PointerList::~PointerList() { PointerList::done(); }
+// The destructors leave the heap alone: `done` is what releases a list (every
+// owner calls it), and a list may outlive the heap its blocks came from (a global
+// destroyed at exit, or a list kept across a new power-on), where freeing them
+// would hit blocks the heap no longer knows.
+PointerList::~PointerList() = default;
 
 void PointerList::init() { head_ = nullptr; }
 
@@ -152,7 +156,7 @@ bool PointerList::next(ListCursor& cursor, void*& item) const {
 // ---------------------------------------------------------------------------
 // RecordList
 
-RecordList::~RecordList() { RecordList::done(); }
+RecordList::~RecordList() = default;
 
 void RecordList::done() {
   ListCursor cursor;

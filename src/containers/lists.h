@@ -1,7 +1,8 @@
 // Record lists: the singly linked lists that every subsystem keeps its
 // collections in.  Positions are 1-based; every indexed access walks from the
 // head.  Nodes and records live on the DOS heap, so a full heap ends the program
-// with a heap overflow, never with a half-linked list.
+// with a heap overflow, never with a half-linked list.  `done` releases a list;
+// the destructors do not touch the heap, which may be gone or new by then.
 #pragma once
 
 #include <cstdint>

@@ -113,17 +113,19 @@ TEST_F(Lists, DoneEmptiesForReuseAndFreesEverything) {
   EXPECT_EQ(dos::memAvail(), start);
 }
 
-TEST_F(Lists, DestructorsGiveTheHeapBack) {
-  const uint32_t start = dos::memAvail();
+TEST_F(Lists, AListMayOutliveItsHeap) {
+  // A list filled before a new power-on is destroyed afterwards: its blocks are
+  // unknown to the new heap and must not be handed to it.
   {
     StringList strings;
     fill(strings, {"a", "b"});
     PointerList pointers;
-    int owned = 0;
-    pointers.append(&owned);
-    pointers.append(&owned);
+    pointers.append(&strings);
+    platform::powerOn();
   }
-  EXPECT_EQ(dos::memAvail(), start);
+  EXPECT_EQ(dos::memAvail(), dos::heapSize());
+  void* block = dos::getMem(64);
+  dos::freeMem(block, 64);
 }
 
 TEST_F(Lists, PointerListHoldsItemsWithoutOwningThem) {
