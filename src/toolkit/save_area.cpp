@@ -53,12 +53,12 @@ std::string randomName() {
 }
 
 // Writes the rectangle to a new file in the current directory.  The file is
-// created exclusively, so an existing file is never overwritten: a name that is
-// taken is replaced by a new random one.
+// created exclusively (never over an existing file or through a symbolic link):
+// when the name cannot be created another random name is tried, a few times.
 bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) {
   std::string dir = dos::currentDirectory();
   if (dir.empty() || dir.back() != '\\') dir += '\\';
-  constexpr int kAttempts = 100;
+  constexpr int kAttempts = 16;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string base = dir + randomName();
     const std::string file = base + ".ptr";
@@ -71,9 +71,8 @@ bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) 
       own(file);
       return true;
     }
-    // Taken in the meantime: try another name; otherwise it cannot be created.
-    if (!dos::fileExists(file)) break;
   }
+  area.fileName.clear();
   return false;
 }
 
