@@ -30,7 +30,9 @@ void setPixel(int page, int x, int y, uint8_t colour);
 // memory directly sees it.  A read loads the four latches and returns the plane
 // that read map select names (read mode 0).  A write in write mode 0 stores the
 // byte into the planes enabled by the map mask, through the bit mask (bits outside
-// it come from the latches); write mode 1 stores the latches (the latch copy).
+// it come from the latches); write mode 1 stores the latches (the latch copy);
+// write mode 2 spreads bit p of the value over plane p, through the bit mask.
+// Set/reset, rotation and the logical functions are not there (nothing uses them).
 uint8_t cpuRead(uint16_t offset);
 void cpuWrite(uint16_t offset, uint8_t value);
 

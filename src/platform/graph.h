@@ -103,7 +103,7 @@ void failNextRegistration(int errorCode);
 // grOk, every setting at its default (the hardware is not touched).
 void reset();
 
-void setGraphBufSize(unsigned bytes);
+void setGraphBufSize(unsigned bytes);  // recorded only: fills need no work buffer here
 // Sets mode 10h, clears both pages, resets every setting (graphDefaults).
 // Fails with grNotDetected without hardware, grInvalidDriver for a driver other
 // than kDetect or kEga, grInvalidMode for kEga in a mode other than kEgaHi.
