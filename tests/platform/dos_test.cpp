@@ -81,8 +81,9 @@ TEST(Heap, ExhaustionIsRunTimeError203) {
   // 48 bytes free in all, but no 32 in one piece.
   testing::internal::CaptureStderr();
   EXPECT_EQ(endCode([] { dos::getMem(32); }), 203);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 203: Heap overflow error\n");
   EXPECT_EQ(endCode([] { dos::getMem(100000); }), 203);
+  const std::string report = "Runtime error 203: Heap overflow error\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
 }
 
 TEST(Heap, FreeingWhatWasNotAllocatedIsError204) {
