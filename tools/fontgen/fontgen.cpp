@@ -468,14 +468,13 @@ const Glyph& cyrillicLetter(const HersheySet& h, bool upper, int i) {
 // Ё and ё: Е and е with two copies of the dot of the font's "i", as high above
 // the letter as that dot stands above the x-height (which leaves a clear pixel
 // row between dots and letter even at the small font's natural size), and far
-// enough apart to stay two dots there.
-constexpr int kDotSpacing = 8;
-void addDiaeresis(StrokeFontSource& f, const Glyph& i, int xTop) {
+// enough apart (`spacing` units between their centres) to stay two dots there.
+void addDiaeresis(StrokeFontSource& f, const Glyph& i, int xTop, int spacing) {
   std::vector<Stroke> dot = marksAbove(i, xTop);
   if (dot.size() != 1) fail(f.name + ": its \"i\" has no dot to copy");
   const int lift = xTop - extent(Glyph{0, 0, dot}).maxY;
   Stroke second = dot[0];
-  for (Pt& p : second) p.x += kDotSpacing;
+  for (Pt& p : second) p.x += spacing;
   f.glyphs[kUpperYo] = withMarks(*f.glyphs[upperByte(kE)], {dot[0], second}, f.capTop, lift);
   f.glyphs[kLowerYo] = withMarks(*f.glyphs[lowerByte(kE)], {dot[0], second}, xTop, lift);
 }
@@ -522,7 +521,7 @@ StrokeFontSource buildSmall(const HersheySet& h, double pixelsPerUnit) {
     else g = smallCapital(*f.glyphs[upperByte(i)], f.capTop, f.baseline, xTop);
     f.glyphs[lowerByte(i)] = g;
   }
-  addDiaeresis(f, at(h.latin, 'i'), xTop);
+  addDiaeresis(f, at(h.latin, 'i'), xTop, 12);  // three pixels at size 4
   return f;
 }
 
@@ -543,7 +542,7 @@ StrokeFontSource buildTriplex(const HersheySet& h, double pixelsPerUnit) {
       f.glyphs[upper ? upperByte(i) : lowerByte(i)] = *g;
     }
   }
-  addDiaeresis(f, at(h.latin, 'i'), xTop);
+  addDiaeresis(f, at(h.latin, 'i'), xTop, 8);
   return f;
 }
 
