@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -484,9 +483,9 @@ void addDiaeresis(StrokeFontSource& f, const Glyph& i, int xTop, int spacing) {
 // a shape with Latin ones take the Latin glyph, and И, Й, Ж, Э, Я are built from
 // Latin glyphs too, which keeps mixed texts even.  Most lowercase letters are
 // small capitals, as in sans-serif Cyrillic; at a few pixels high these read
-// better than the Hershey lowercase with its hooks and curled legs.
-// The breve of Й and й stands this many units clear of the letter: one and a half
-// pixels at the natural size.
+// better than the Hershey lowercase with its hooks and curled legs.  The breve of
+// Й and й (the Hershey one) stands kSmallMarkGap units clear of the letter, one
+// and a half pixels at the natural size.
 constexpr int kSmallMarkGap = 6;
 StrokeFontSource buildSmall(const HersheySet& h, double pixelsPerUnit) {
   StrokeFontSource f;
@@ -525,7 +524,8 @@ StrokeFontSource buildSmall(const HersheySet& h, double pixelsPerUnit) {
   return f;
 }
 
-// The triplex font: the serifed Hershey faces as they are.
+// The triplex font: the serifed Hershey faces as they are, with Й from the
+// second Cyrillic font and э made from a mirrored с.
 StrokeFontSource buildTriplex(const HersheySet& h, double pixelsPerUnit) {
   StrokeFontSource f;
   f.name = "TRIP";
@@ -535,11 +535,11 @@ StrokeFontSource buildTriplex(const HersheySet& h, double pixelsPerUnit) {
   const int xTop = extent(at(h.latin, 'x')).minY;
   for (int i = 0; i < kAlphabet; ++i) {
     for (bool upper : {true, false}) {
-      std::optional<Glyph> g;
+      Glyph g;
       if (i == kShortI && upper) g = at(h.cyrilc1, kCyrilc1UpperShortI);
       else if (i == kReversedE && !upper) g = reversedCWithBar(at(h.cyrillic, 's'), (xTop + f.baseline) / 2, 1);
       else g = cyrillicLetter(h, upper, i);
-      f.glyphs[upper ? upperByte(i) : lowerByte(i)] = *g;
+      f.glyphs[upper ? upperByte(i) : lowerByte(i)] = g;
     }
   }
   addDiaeresis(f, at(h.latin, 'i'), xTop, 8);
