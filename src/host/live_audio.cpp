@@ -1,15 +1,44 @@
 #define SDL_MAIN_HANDLED
 #include "host/live_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <SDL.h>
 
 namespace host {
+namespace {
+
+// The sound libraries below SDL report a missing sound card on standard error
+// in many lines of their own; the host says it in one.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
 
 LiveAudio::~LiveAudio() { close(); }
 
 bool LiveAudio::open(std::string& error) {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;

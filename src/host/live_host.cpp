@@ -71,6 +71,8 @@ class LiveHost::Clock final : public platform::clock::Source {
   }
 
   bool isVirtual() const override { return false; }
+  // Machine time 0 is the moment the window is up and the program starts.
+  void restart() { origin_ = Steady::now(); }
 
  private:
   LiveHost& host_;
@@ -131,6 +133,7 @@ bool LiveHost::open(std::string& error) {
     if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
   }
   present(0);
+  clock_->restart();
   return true;
 }
 
