@@ -12,12 +12,12 @@ namespace {
 
 // Piece (c, r, n, h) of the rendered window, or of the saved screen beneath.
 void copyPiece(const WindowScript& w, int c, int r, int n, int h) {
-  setPageOrigin(8 * c, r);
+  setPageOrigin(8 * c, r, PageArea::Window);
   copyFromPage(byteColumnOf(w.x) + c, w.y + r, n, h);
 }
 
 void restorePiece(const WindowScript& w, int c, int r, int n, int h) {
-  setPageOrigin(8 * c, r + kSavedAreaRow);
+  setPageOrigin(8 * c, r + kSavedAreaRow, PageArea::Saved);
   copyFromPage(byteColumnOf(w.x) + c, w.y + r, n, h);
 }
 

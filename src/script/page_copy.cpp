@@ -15,6 +15,7 @@ namespace {
 
 int originColumn = 0;
 int originRow = 0;
+PageArea originArea = PageArea::Window;
 PageCopyObserver observer;
 
 constexpr int kColumns = ega::kBytesPerRow;
@@ -46,16 +47,16 @@ class LatchCopyMode {
 // The part of a copy that stays inside both pages: columns [i0, i1) and rows
 // [j0, j1) counted from the copy's corner.  Page 1 is two areas: the rendered
 // window above row 175 and the saved screen from there on; a copy stays in the
-// area its origin lies in, so a window too tall for its area never spills into
-// the saved screen (or the other way round).
+// area of its origin, so a window too tall for its area never spills into the
+// saved screen (or the other way round).
 struct Clip {
   int i0, i1, j0, j1;
   bool empty() const { return i0 >= i1 || j0 >= j1; }
 };
 
 Clip clipCopy(int c, int r, int n, int h) {
-  int areaTop = originRow < kSavedAreaRow ? 0 : kSavedAreaRow;
-  int areaBottom = originRow < kSavedAreaRow ? kSavedAreaRow - 1 : kRows - 1;
+  int areaTop = originArea == PageArea::Window ? 0 : kSavedAreaRow;
+  int areaBottom = originArea == PageArea::Window ? kSavedAreaRow - 1 : kRows - 1;
   Clip k;
   k.i0 = std::max({0, -c, -originColumn});
   k.i1 = std::min({n, kColumns - c, kColumns - originColumn});
@@ -70,9 +71,12 @@ void notify(PageCopy::Kind kind, int c, int r, int n, int h) {
 
 }  // namespace
 
-void setPageOrigin(int x, int y) {
+void setPageOrigin(int x, int y) { setPageOrigin(x, y, y < kSavedAreaRow ? PageArea::Window : PageArea::Saved); }
+
+void setPageOrigin(int x, int y, PageArea area) {
   originColumn = byteColumnOf(x);
   originRow = y;
+  originArea = area;
 }
 
 void waitRetraceEnd() { ega::waitRetraceEnd(); }

@@ -10,8 +10,14 @@
 // The byte column of a pixel position, rounded down (also left of the screen).
 inline int byteColumnOf(int x) { return x >= 0 ? x / 8 : -((-x + 7) / 8); }
 
-// The page-1 position of the next copy: byte column x div 8, row y.
+// The two areas of page 1.
+enum class PageArea { Window, Saved };
+
+// The page-1 position of the next copy: byte column x div 8, row y.  The copy
+// stays in the area that row lies in, or in the one named: a piece of a window
+// taller than its area lies past the area's end and copies nothing.
 void setPageOrigin(int x, int y);
+void setPageOrigin(int x, int y, PageArea area);
 // Page 0 -> page 1: n byte columns and h + 1 rows at byte column c, row r of the
 // screen, to the page origin; row by row with interrupts masked for each row.
 void saveToPage(int c, int r, int n, int h);

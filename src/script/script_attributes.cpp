@@ -74,9 +74,10 @@ bool setSwitch(std::string_view value, bool& field) {
   return true;
 }
 
-// The first blank-separated word names slot 1, 2 or 3 (index 0..2).
+// The first blank-separated word names slot 1, 2 or 3 (index 0..2); any other
+// number, however large (65537 too), names none.
 std::optional<int> slotOf(std::string_view value) {
-  auto v = parseInteger(value.substr(0, value.find(' ')));
+  auto v = parseInteger32(value.substr(0, value.find(' ')));
   if (!v || *v < 1 || *v > 3) return std::nullopt;
   return *v - 1;
 }

@@ -59,6 +59,8 @@ void resetPresets();
 // Values.  An integer is an optional sign and decimal digits or "$" and hex
 // digits, nothing else, read as 32 bits of which the low 16 count.
 std::optional<int16_t> parseInteger(std::string_view text);
+// The same at its full 32 bits.
+std::optional<int32_t> parseInteger32(std::string_view text);
 // A decimal number with an optional fraction and exponent: 1.5, -2, 15E-1.
 std::optional<double> parseReal(std::string_view text);
 // "on" or "off", letter case ignored.

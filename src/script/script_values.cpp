@@ -17,7 +17,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<int16_t> parseInteger(std::string_view t) {
+std::optional<int32_t> parseInteger32(std::string_view t) {
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -41,8 +41,14 @@ std::optional<int16_t> parseInteger(std::string_view t) {
   }
   uint32_t u = static_cast<uint32_t>(v);
   if (negative) u = 0u - u;
+  return static_cast<int32_t>(u);
+}
+
+std::optional<int16_t> parseInteger(std::string_view t) {
+  auto v = parseInteger32(t);
+  if (!v) return std::nullopt;
   // Only the low 16 bits count: 65537 reads as 1.
-  return static_cast<int16_t>(static_cast<uint16_t>(u & 0xFFFFu));
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(*v) & 0xFFFFu));
 }
 
 std::optional<double> parseReal(std::string_view t) {

@@ -11,11 +11,11 @@ void WindowScript::saveBeneath() {
 void WindowScript::copyShadowStrips() {
   // The shadow is opaque: the strips replace what was on the screen.
   if (shadowRight > 0) {
-    setPageOrigin(width, shadowDown);
+    setPageOrigin(width, shadowDown, PageArea::Window);
     copyFromPage(byteColumnOf(x + width), y + shadowDown, shadowRight / 8, height);
   }
   if (shadowDown > 0) {
-    setPageOrigin(shadowRight, height);
+    setPageOrigin(shadowRight, height, PageArea::Window);
     copyFromPage(byteColumnOf(x + shadowRight), y + height, width / 8, shadowDown);
   }
 }
@@ -24,7 +24,7 @@ void WindowScript::showWindow() {
   if (shown) return;
   shown = true;
   saveBeneath();
-  setPageOrigin(0, 0);
+  setPageOrigin(0, 0, PageArea::Window);
   copyFromPage(byteColumnOf(x), y, width / 8, height);
   copyShadowStrips();
   noteShown();
