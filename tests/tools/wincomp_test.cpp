@@ -1,0 +1,113 @@
+// wincomp as authors run it: the executable, its files, messages and exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out;  // standard output and standard error together
+};
+
+class Wincomp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ToolRun wincomp(const std::string& args) {
+    std::string command = std::string(VELT_BINARY_DIR "/wincomp ") + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ToolRun r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  }
+  std::string path(const char* name) const { return (dir / name).string(); }
+  void write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+  std::string read(const std::string& p) const {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir;
+};
+
+const char* kSample = VELT_SOURCE_DIR "/data/veltdemo.txt";
+
+TEST_F(Wincomp, CompileAndDecompileRoundTrip) {
+  ToolRun c = wincomp(std::string("compile ") + kSample + " " + path("s.win"));
+  ASSERT_EQ(c.code, 0) << c.out;
+  ToolRun d = wincomp("decompile " + path("s.win") + " " + path("back.txt"));
+  ASSERT_EQ(d.code, 0) << d.out;
+  EXPECT_EQ(read(path("back.txt")), read(kSample));
+  ToolRun again = wincomp("compile " + path("back.txt") + " " + path("again.win"));
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(read(path("again.win")), read(path("s.win")));
+  // Without OUT the source goes to standard output.
+  EXPECT_EQ(wincomp("decompile " + path("s.win")).out, read(kSample));
+}
+
+TEST_F(Wincomp, TheBuildCompiledTheSample) {
+  std::string built = read(VELT_BINARY_DIR "/veltdemo.win");
+  ASSERT_FALSE(built.empty());
+  ASSERT_EQ(wincomp(std::string("compile ") + kSample + " " + path("s.win")).code, 0);
+  EXPECT_EQ(built, read(path("s.win")));
+}
+
+TEST_F(Wincomp, CompileErrorsNameLineAndColumn) {
+  write("bad.txt", "{\nЦена 5 €\n}\n;\n");
+  ToolRun r = wincomp("compile " + path("bad.txt") + " " + path("bad.win"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("bad.txt:2:8: error: character U+20AC has no code page 866 byte"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(path("bad.win")));
+}
+
+TEST_F(Wincomp, CheckListsWindowsAndWarnsWithExitCode1) {
+  ToolRun clean = wincomp(std::string("check ") + kSample);
+  EXPECT_EQ(clean.code, 0) << clean.out;
+  EXPECT_NE(clean.out.find("section 1\n  window 1 (line "), std::string::npos) << clean.out;
+
+  write("warn.txt", "{\n.colour 3\nТекст\n_shw\n}\n");
+  ToolRun warned = wincomp("check " + path("warn.txt"));
+  EXPECT_EQ(warned.code, 1);
+  EXPECT_NE(warned.out.find("warn.txt:2: warning: unknown attribute"), std::string::npos) << warned.out;
+  EXPECT_NE(warned.out.find("warn.txt:4: warning: unknown command"), std::string::npos) << warned.out;
+  EXPECT_NE(warned.out.find("does not end with a section separator"), std::string::npos) << warned.out;
+
+  // A .win file is checked the same way.
+  ASSERT_EQ(wincomp("compile " + path("warn.txt") + " " + path("warn.win")).code, 0);
+  EXPECT_EQ(wincomp("check " + path("warn.win")).code, 1);
+}
+
+TEST_F(Wincomp, RenderWritesOnePictureAWindow) {
+  ToolRun r = wincomp(std::string("render ") + kSample + " --section 3 --out " + path("pictures"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  for (const char* name : {"section-3-window-1.png", "section-3-window-2.png"}) {
+    std::string png = read((dir / "pictures" / name).string());
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+  }
+  EXPECT_EQ(wincomp(std::string("render ") + kSample + " --section 99 --out " + path("pictures")).code, 1);
+  EXPECT_EQ(wincomp("render --out x").code, 2);
+}
+
+}  // namespace
