@@ -243,7 +243,7 @@ TEST_F(MenuTest, ClicksAboveBelowOnAndOutsideTheRows) {
 }
 
 int actionRuns = 0;
-void rename() {
+void renameItem() {
   ++actionRuns;
   activeMenuItem->text.assign("Changed");
 }
@@ -251,7 +251,7 @@ void rename() {
 TEST_F(MenuTest, AnItemActionKeepsTheMenuOpenWithItsNewText) {
   PickMenu m;
   whoAreYou(m);
-  m.setItemAction(1, rename);
+  m.setItemAction(1, renameItem);
   actionRuns = 0;
   std::vector<uint8_t> seen, expected;
   onCall = [&] {
