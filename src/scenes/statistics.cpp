@@ -1,0 +1,122 @@
+#include "scenes/statistics.h"
+
+#include <cstdio>
+
+#include "diagram/diagram_view.h"
+#include "diagram/graphics_settings.h"
+#include "driver/pacing.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "scenes/scene_trace.h"
+#include "toolkit/save_area.h"
+
+namespace graph = platform::graph;
+namespace dos = platform::dos;
+
+namespace {
+
+// The panel's figures: fixed values of the sample program, nothing measured.
+constexpr int kBlocks = 123;
+constexpr int kActiveBlocks = 98;
+constexpr int kMFileBytes = 855;
+constexpr int kPFileBytes = 2415;
+constexpr int kPFileLines = 18;
+constexpr int kPFileActiveLines = 18;
+constexpr int kActiveLinesPercent = 100;
+constexpr int kMemoryKb = 640;
+
+constexpr int kPanelBottom = 150;
+
+// A real number written with a field width and a number of decimals, as the
+// run-time library's Str(x:width:decimals) does.
+Str realText(double value, int width, int decimals) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
+  return buffer;
+}
+
+Str number(long long value) { return std::to_string(value); }
+
+void drawGauge(uint32_t freeBytes) {
+  graph::setFillStyle(graph::SolidFill, 3);
+  graph::bar(0, 140, 639, 146);
+  graph::setFillStyle(graph::SolidFill, 1);
+  graph::bar(0, 142, 639, 144);
+  // One pixel for each of the 640 kilobytes: the free part is the yellow right
+  // end (clipped at the left edge when 640 or more are free).
+  const int k = static_cast<int>(freeBytes / 1024);
+  const int x = 639 - k;
+  graph::setFillStyle(graph::SolidFill, 14);
+  graph::bar(x, 142, x + k, 144);
+}
+
+}  // namespace
+
+Str formatTimeOfDay(int hour, int minute, int second) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hour, minute, second);
+  return buffer;
+}
+
+std::vector<StatisticsText> statisticsTexts(const Str& programName, const Str& timeOfDay, uint32_t freeBytes) {
+  const Str gridFill = realText(double(kBlocks) / 100 / 100 * 100, 3, 1);
+  const Str activePercent = realText(double(kActiveBlocks) / 100, 3, 2);
+  const Str bytes = cp(" байт");
+  return {
+      {12, 400, 10, cp("Заполнение  ") + gridFill + "%"},
+      {10, 10, 8, cp("Текущий файл ") + programName},
+      {13, 10, 20, cp("Файл ") + programName + ".M"},
+      {7, 10, 30, cp("Размер")},
+      {7, 250, 30, number(kMFileBytes) + bytes},
+      {7, 10, 40, cp("Блоков всего :")},
+      {7, 250, 40, number(kBlocks)},
+      {7, 10, 50, cp("Блоков активных :")},
+      {7, 250, 50, number(kActiveBlocks)},
+      {7, 10, 60, cp("Активно в процентах :")},
+      {7, 250, 60, activePercent + "%"},
+      {13, 300, 80, cp("Файл ") + programName + ".P"},
+      {7, 300, 90, cp("Размер")},
+      {7, 530, 90, number(kPFileBytes) + bytes},
+      {7, 300, 100, cp("Строк всего :")},
+      {7, 530, 100, number(kPFileLines)},
+      {7, 300, 110, cp("Строк активных :")},
+      {7, 530, 110, number(kPFileActiveLines)},
+      {7, 300, 120, cp("Активно в процентах :")},
+      {7, 530, 120, number(kActiveLinesPercent) + "%"},
+      {10, 10, 90, cp("Машинное время ") + timeOfDay},
+      {3, 10, 110, number(kMemoryKb) + cp(" Кб памяти доступно")},
+      {14, 10, 120, number(freeBytes) + cp(" байт свободно")},
+  };
+}
+
+void statisticsScene() {
+  SceneTrace guard("statisticsScene");
+  pushGraphicsSettings();
+  const int right = diagramView.screenRight;
+  SaveArea area;
+  initSaveArea(area);
+  graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
+  graph::setTextJustify(graph::LeftText, graph::TopText);
+  saveRect(0, 0, static_cast<int16_t>(right), kPanelBottom, area);
+
+  graph::setFillStyle(graph::SolidFill, 1);
+  graph::bar(0, 0, right, kPanelBottom);
+  graph::setColour(9);
+  graph::rectangle(2, 2, right - 2, kPanelBottom - 2);
+
+  diagramView.programName = "ROOT";
+  const dos::TimeOfDay now = dos::timeOfDay();
+  const uint32_t freeBytes = dos::memAvail();
+  for (const StatisticsText& t : statisticsTexts(diagramView.programName,
+                                                 formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
+    graph::setColour(t.colour);
+    graph::outTextXY(t.x, t.y, t.text);
+  }
+  drawGauge(freeBytes);
+
+  uint32_t timer = 0;
+  waitSeconds(10, timer);
+  restoreRect(0, 0, area);
+  popGraphicsSettings();
+}
