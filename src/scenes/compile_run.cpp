@@ -1,0 +1,181 @@
+#include "scenes/compile_run.h"
+
+#include <string>
+
+#include "diagram/diagram_view.h"
+#include "diagram/graphics_settings.h"
+#include "driver/driver.h"
+#include "driver/pacing.h"
+#include "input/macro.h"
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/trace.h"
+#include "scenes/debug_step.h"
+#include "scenes/main_screen.h"
+#include "scenes/scene_trace.h"
+#include "scenes/text_screen.h"
+#include "toolkit/save_area.h"
+
+namespace bios = platform::bios;
+namespace dos = platform::dos;
+namespace graph = platform::graph;
+
+const char* const kCompilerBanner = "Zarnitsa Pascal Compiler Version 2.4  Copyright (c) 1991 Zarnitsa Lab";
+static_assert(std::char_traits<char>::length("Zarnitsa Pascal Compiler Version 2.4  Copyright (c) 1991 Zarnitsa Lab") ==
+              69);
+
+namespace {
+
+constexpr char kLineEnd[] = "\n\r";  // LF, then CR
+constexpr int kConsoleColour = 7;
+
+// The report of the compiler runs through the BIOS teletype from text row 20
+// (y 280 in the 8 x 14 cells of the graphics mode).
+constexpr uint8_t kBannerRow = 20;
+constexpr uint8_t kFileRow = 21;
+constexpr uint8_t kCounterColumn = 8;  // just behind "ROOT.PAS"
+
+void noticeFor(const Str& text, uint16_t seconds) {
+  uint32_t timer = 0;
+  showNotice(text, 0);
+  waitSeconds(seconds, timer);
+  hideNotice();
+}
+
+// A plain delay: neither Space nor the speed keys change it.
+void plainPause(unsigned ms) { platform::clock::delayMs(ms); }
+
+void console(const Str& text) { writeColouredLine(text, kConsoleColour); }
+
+// The report stays until `seconds` after the timer: 10 for the first build,
+// 4 for the second.  Both polls run in every pass, as the environment does.
+void waitForReport(uint8_t kind, uint32_t timer) {
+  platform::trace::Event("wait").num("seconds", kind == 1 ? 10 : 4).str("from", "report").emit();
+  for (;;) {
+    if (secondsElapsed(10, timer) && kind == 1) break;
+    if (secondsElapsed(4, timer) && kind == 2) break;
+    bios::idleUntilNextTick();
+  }
+}
+
+}  // namespace
+
+void compileScene(uint8_t kind) {
+  SceneTrace guard("compileScene");
+  SaveArea report;
+  initSaveArea(report);
+  noticeFor(cp(" Компиляция. I этап "), 3);
+  noticeFor(cp(" Линкование "), 3);
+  showNotice(cp(" Компиляция. II этап "), 0);  // up until the report is taken away
+
+  uint32_t timer = 0;
+  readTicks(timer);
+  pushGraphicsSettings();
+  saveRect(0, 275, 639, 349, report);
+  graph::setFillStyle(graph::SolidFill, 0);
+  graph::bar(0, 275, 639, 349);
+  popGraphicsSettings();
+
+  bios::setCursorPosition(kBannerRow, 0);
+  console(Str(kCompilerBanner) + kLineEnd);
+  console("ROOT.PAS");
+  if (kind == 1) {
+    for (int i = 1; i <= 5; ++i) {
+      const int n = (i - 1) * 26 + dos::random(10);
+      bios::setCursorPosition(kFileRow, kCounterColumn);
+      console("(" + std::to_string(n) + ")");
+      plainPause(200 + dos::random(500));
+    }
+  }
+  bios::setCursorPosition(kFileRow, kCounterColumn);
+  if (kind == 1) {
+    console(Str("(142)") + kLineEnd + "142 lines, 8.8 seconds, 88928 bytes code, 20422 bytes data.");
+  } else {
+    plainPause(500);
+    console(Str("(107)") + kLineEnd + "107 lines, 0.9 seconds, 6848 bytes code, 954 bytes data.");
+  }
+  waitForReport(kind, timer);
+
+  restoreRect(0, 275, report);
+  hideNotice();
+  freeSaveArea(report);
+  noticeFor(cp(" Исполняемый файл готов для запуска! "), 1);
+}
+
+void typeOnConsole(std::string_view text) {
+  for (char c : text) {
+    console(Str(1, c));
+    plainPause(150 + dos::random(100));
+  }
+}
+
+namespace {
+
+void debuggingRun() {
+  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
+  macroText = "d500 mb1 mb1";
+  debugStep(cp("writeln('Решение квадратных уравнений вида A*X^2+B*X+C=0');"), true);
+  console(cp("Введите A,B,C :") + kLineEnd);
+  macroText = "mb1 mb1";
+  debugStep(cp("writeln('Введите A,B,C :');"), true);
+  typeOnConsole("1 2 -3");
+  macroText = "mb1 mb1";
+  debugStep("readln(a,b,c);", false);
+  macroText = "m,15 ms mb1 mb1 m,35 mb1 mb1 gb2 mb1  mr m,-10 mb1 mb1";
+  debugStep("d:=b*b-4*a*c;", false);
+  // The map that the next stop may show frames this part of the diagram.
+  diagramView.originColumn = 6;
+  diagramView.originRow = 14;
+  macroText = "ms m,25 mb1 mb1 mr m,35 mb1 mb1";
+  debugStep("x1:=(-b+sqrt(d))/2/a;", true);
+}
+
+// The user's input: typed, then Enter.
+void typedLine(std::string_view text) {
+  typeOnConsole(text);
+  console(kLineEnd);
+}
+
+void plainRun() {
+  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
+  console(cp("Введите A,B,C :") + kLineEnd);
+  typedLine("2 0 -3");
+  console(cp("Корни 1.2247448714E+00 -1.2247448714E+00") + kLineEnd);
+  console(cp("Продолжать (y/n) ?"));
+  typedLine("y");
+  console(kLineEnd);
+  console(cp("Введите A,B,C :") + kLineEnd);
+  typedLine("-5 4 10");
+  console(cp("Корни  -1.0696938457E+00 1.8696938457E+00") + kLineEnd);
+  console(cp("Продолжать (y/n) ?"));
+  typedLine("n");
+}
+
+}  // namespace
+
+void programRunScene(uint8_t kind) {
+  SceneTrace guard("programRunScene");
+  leaveGraphicsMode();
+  bios::setVideoMode(bios::kTextMode);  // empty, the cursor at the top left
+
+  Str runTime;
+  if (kind == 1) {
+    debuggingRun();
+    runTime = "00:05:31";
+  } else {
+    plainRun();
+    runTime = "00:02:12";
+  }
+  diagramView.originColumn = 4;
+  diagramView.originRow = 6;
+
+  bios::setCursorPosition(24, 0);
+  writeColouredLine(cp("Время работы ") + runTime + Str(20, ' ') + cp("Нажмите любую клавишу для возврата ..."), 15);
+  waitSeconds(3, waitStart);
+
+  enterGraphicsMode();
+  rebuildMainScreen();
+}

@@ -1,0 +1,22 @@
+// The compile and run scenes: the environment hands the sample program "ROOT"
+// to the external compiler (a report at the bottom of the graphics screen) and
+// runs it on the text screen, in debug mode with five stops (kind 1) or
+// straight through (kind 2).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "containers/lists.h"
+
+// The external compiler's first line: exactly 69 characters.
+extern const char* const kCompilerBanner;
+
+// Kind 1: the debugging build with its progress counter, shown until 10 seconds
+// after the report began; kind 2: the optimised build, 4 seconds.
+void compileScene(uint8_t kind);
+// Kind 1: the program's dialogue with the debugger stops; kind 2: two rounds of
+// the dialogue straight through.  Ends on the rebuilt main screen.
+void programRunScene(uint8_t kind);
+// Writes the text character by character as a user would type it.
+void typeOnConsole(std::string_view text);

@@ -1,0 +1,133 @@
+#include "scenes/debug_step.h"
+
+#include <cstdint>
+
+#include "diagram/diagram_grid.h"
+#include "diagram/diagram_view.h"
+#include "diagram/graphics_settings.h"
+#include "driver/pacing.h"
+#include "input/pointer.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "scenes/scene_trace.h"
+#include "scenes/text_screen.h"
+#include "script/window_script.h"
+#include "toolkit/button.h"
+#include "toolkit/colours.h"
+#include "toolkit/dialog.h"
+#include "toolkit/menu.h"
+#include "toolkit/popup.h"
+
+namespace graph = platform::graph;
+
+SaveArea sourceBarArea;
+
+namespace {
+
+constexpr uint16_t kEnterKey = 0x1C0D;  // scan code 1Ch, character 13
+
+void blacken(int x1, int y1, int x2, int y2) {
+  pushGraphicsSettings();
+  graph::setFillStyle(graph::SolidFill, 0);
+  graph::bar(x1, y1, x2, y2);
+  popGraphicsSettings();
+}
+
+}  // namespace
+
+void debugStep(const Str& line, bool playScript) {
+  SceneTrace guard("debugStep");
+  saveTextScreen();
+  if (isTextMode()) {
+    enterGraphicsMode();
+    replayTextScreen();
+  }
+
+  PickMenu menu;
+  menu.createMenu(450, 0, cp(" Отладка "), "");
+  menu.centred = false;
+  showSourceBar("", line, "");
+  menu.addMenuItem(cp("Следующий шаг"));
+  menu.addMenuItem(cp("Переменные"));
+  menu.addMenuItem(cp("Карта"));
+  menu.addMenuItem(cp("Закончить программу"));
+  menu.setItemAction(2, debugVariablesAction);
+  menu.setItemAction(3, debugMapAction);
+
+  menu.drawMenu();
+  uint8_t key = 0;
+  uint16_t number = 0;
+  menu.runMenu(key, number);
+  if (playScript) playSection();  // the menu stays up meanwhile
+
+  menu.closeMenu();
+  hideSourceBar();
+  restoreTextScreen();
+}
+
+void showSourceBar(const Str& text1, const Str& text2, const Str& text3) {
+  pushGraphicsSettings();
+  saveRect(0, 300, 639, 349, sourceBarArea);
+  graph::setFillStyle(graph::SolidFill, 1);
+  graph::bar(0, 300, 639, 349);
+  graph::setColour(9);
+  graph::rectangle(2, 302, 637, 347);
+  graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
+  graph::setTextJustify(graph::LeftText, graph::TopText);
+  graph::setColour(15);
+  graph::outTextXY(10, 310, text1);
+  graph::outTextXY(10, 320, text2);
+  graph::outTextXY(10, 330, text3);
+  popGraphicsSettings();
+}
+
+void hideSourceBar() { restoreRect(0, 300, sourceBarArea); }
+
+void debugVariablesAction() {
+  playSection();
+
+  PopupWindow window;
+  initPopup(window, 0, 0, 0, WindowColours, cp(" Переменная D "), TitleColours, "", WindowColours);
+  addPopupLine(window, 10, 5, "D = 16.00000", WindowColours, 10, "", FieldColours, false, NumericChars, 0, 0);
+  addPopupLine(window, 10, 15, cp("Изменить ее?"), LabelColours, 10, "", FieldColours, false, NumericChars, 0, 0);
+  // Both answers press Enter: the dialog ends the same way whichever is chosen.
+  Button yes, no;
+  initButton(yes, 10, 35, cp("  Да  "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
+  initButton(no, 90, 35, cp("  Нет "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
+  addPopupButton(window, yes);
+  addPopupButton(window, no);
+
+  PickMenu variables;
+  variables.createMenu(400, 40, cp("Переменные :"), "");
+  for (const char* name : {"A", "B", "C", "D", "X", "X1", "X2", "C", "Q"}) variables.addMenuItem(name);
+  variables.centred = false;
+  variables.drawMenu();
+  uint8_t key = 0;
+  uint16_t number = 0;
+  variables.runMenu(key, number);  // whichever is picked, the window shows D
+
+  hidePointerAt(pointerX, pointerY);
+  drawPopup(window);
+  runDialog(window, key);
+  doneButton(yes);
+  doneButton(no);
+  closePopup(window);
+  variables.closeMenu();
+}
+
+void debugMapAction() {
+  SaveArea map;
+  initSaveArea(map);
+  saveRect(0, 0, 149, 250, map);
+  blacken(0, 0, 149, 250);
+  diagramView.mapZoomed = true;
+  drawMapPanel();
+  playSection();
+  hideMousePointer();
+  // Reaches below the saved rectangle: rows 251..255 stay black until the stop ends.
+  blacken(0, 235, 149, 255);
+  uint32_t timer = 0;
+  waitSeconds(1, timer);
+  restoreRect(0, 0, map);
+  freeSaveArea(map);
+}
