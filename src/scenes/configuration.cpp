@@ -1,0 +1,174 @@
+#include "scenes/configuration.h"
+
+#include <algorithm>
+
+#include "diagram/diagram_grid.h"
+#include "diagram/graphics_settings.h"
+#include "driver/pacing.h"
+#include "input/macro.h"
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "scenes/scene_trace.h"
+#include "toolkit/dialog.h"
+#include "toolkit/menu.h"
+#include "toolkit/strings.h"
+
+namespace dos = platform::dos;
+
+Str editorName = "ne.com";
+uint8_t compilerMode = 1;
+uint8_t execType = 0;
+
+void resetConfiguration() {
+  editorName = "ne.com";
+  compilerMode = 1;
+  execType = 0;
+}
+
+namespace {
+
+constexpr const char* kConfigFileName = "VELT.CFG";
+constexpr size_t kMaxString = 255;
+
+// The labels are padded so that the values of items 1 and 2 end at column 45.
+Str compilerLabel() { return cp("Компиляция") + Str(21, ' '); }
+Str execLabel() { return cp("Схема запуска") + Str(18, ' '); }
+Str editorLabel() { return cp("Внешний редактор") + Str(37, ' '); }
+
+Str compilerValue() { return compilerMode == 1 ? cp("Нормальная") : cp("Оптимизирующая"); }
+Str execValue() { return execType == 0 ? cp("Быстрая") : cp("Медленная"); }
+
+// Values padded on the left to the 14 columns of items 1 and 2.
+Str padded(const Str& value) { return Str(value.size() < 14 ? 14 - value.size() : 0, ' ') + value; }
+
+// The actions run with activeMenuItem on a copy of the chosen item.
+void setActiveItemValue(const Str& value) {
+  if (!activeMenuItem) return;
+  Str text = activeMenuItem->text.str();
+  setItemValue(text, value);
+  activeMenuItem->text.assign(text);
+}
+
+}  // namespace
+
+void setItemValue(Str& text, const Str& value) {
+  const size_t length = text.size();
+  // Blank the last word, back to the space before it (or the start).
+  for (size_t i = length; i > 0 && text[i - 1] != ' '; --i) text[i - 1] = ' ';
+  // Right-aligned, and never before the text's first character.
+  const size_t n = std::min(length, value.size());
+  std::copy(value.end() - static_cast<std::ptrdiff_t>(n), value.end(), text.end() - static_cast<std::ptrdiff_t>(n));
+}
+
+bool findProgramFile(const Str& name, Str& found) {
+  auto hit = dos::findProgramFile(name);
+  if (!hit) return false;
+  found = *hit;
+  return true;
+}
+
+void toggleCompilerMode() {
+  compilerMode = static_cast<uint8_t>(1 - compilerMode);
+  setActiveItemValue(compilerValue());
+}
+
+void toggleExecType() {
+  execType = static_cast<uint8_t>(1 - execType);
+  setActiveItemValue(execValue());
+}
+
+void chooseEditor() {
+  Str text = editorName;
+  Str found;
+  for (;;) {
+    inputBox(cp("Задайте название редактора : "), text, 25, true);
+    if (text.empty()) return;
+    text = upCase437(text);
+    bool ok = false;
+    if (hasExtension(text)) {
+      ok = findProgramFile(text, found);
+    } else {
+      ok = findProgramFile(forceExtension(text, "EXE"), found);
+      if (!ok) ok = findProgramFile(forceExtension(text, "COM"), found);
+    }
+    if (!ok) {
+      showNoticeAndWait(cp("Ошибка - не могу найти такой файл"));
+      return;
+    }
+    if (found == text) break;
+    if (askYesNo(cp(" Найден файл "), found + cp(" - это то, что нужно?"))) break;
+  }
+  if (found.size() > kMaxString) found.resize(kMaxString);
+  editorName = found;
+  setActiveItemValue(found);
+}
+
+int saveConfigFile() {
+  dos::File file;
+  int result = file.create(kConfigFileName);
+  auto writeLine = [&](const Str& line) {
+    if (result != 0) return;
+    const Str bytes = line + "\r\n";
+    result = file.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  };
+  writeLine("TextEditor=" + editorName);
+  writeLine(Str("Compilator=") + (compilerMode == 1 ? "Normal" : "Optimize"));
+  writeLine(Str("ExecType=") + (execType == 1 ? "Slow" : "Fast"));
+  if (file.isOpen()) {
+    const int closed = file.close();
+    if (result == 0) result = closed;
+  }
+  return result;
+}
+
+void writeConfiguration() {
+  if (saveConfigFile() != 0) {
+    showNoticeAndWait(cp("Внимание - сбой при записи!"));
+    return;
+  }
+  showNotice(cp("Конфигурация записана"), 0);
+  platform::clock::delayMs(500);
+  hideNotice();
+}
+
+void configurationMenu() {
+  showStatusText(Str("\x1F\x1E") + cp(" - выбор режима, <Enter> - конфигурирование") + "\x01" + cp("<Esc> - отказ"));
+  PickMenu menu;
+  menu.createMenu(0, 0, cp(" Режимы "), "");
+
+  menu.addMenuItem(compilerLabel() + padded(compilerValue()));
+  menu.setItemAction(1, toggleCompilerMode);
+  const Str execItem = execLabel() + padded(execValue());
+  menu.addMenuItem(execItem);
+  menu.setItemAction(2, toggleExecType);
+  const size_t n = execItem.size();
+
+  std::erase(editorName, ' ');
+  // The label gives way to the name so that the item is no longer than item 2;
+  // a name longer than that leaves no label at all.
+  Str label = editorLabel();
+  while (!label.empty() && label.size() + editorName.size() > n) label.pop_back();
+  menu.addMenuItem(label + editorName);
+  menu.setItemAction(3, chooseEditor);
+
+  menu.addMenuItem(cp("Записать конфигурацию"));
+  menu.setItemAction(4, writeConfiguration);
+
+  menu.drawMenu();
+  uint8_t key = 0;
+  uint16_t number = 0;
+  menu.runMenu(key, number);
+  menu.closeMenu();
+}
+
+void configurationScene() {
+  SceneTrace guard("configurationScene");
+  macroText = "p1000 mb1 m,35 mb1 _\x1B";
+  configurationMenu();
+  // Shown whether or not the file was written.
+  showNotice(cp("Конфигурация записана"), 0);
+  uint32_t timer = 0;
+  waitSeconds(1, timer);
+  hideNotice();
+}

@@ -1,0 +1,171 @@
+#include "scenes/tour_scenes.h"
+
+#include "diagram/diagram_grid.h"
+#include "diagram/graphics_settings.h"
+#include "driver/pacing.h"
+#include "input/macro.h"
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "scenes/scene_trace.h"
+#include "script/window_script.h"
+#include "toolkit/dialog.h"
+#include "toolkit/menu.h"
+#include "toolkit/popup.h"
+#include "toolkit/save_area.h"
+
+namespace graph = platform::graph;
+namespace dos = platform::dos;
+using platform::clock::delayMs;
+
+namespace {
+
+// One menu of a scene, played from the macro given: the scenes use neither the
+// key nor the item it ends with.
+void playMenu(const Str& title, std::initializer_list<const char*> items, const Str& macro) {
+  PickMenu menu;
+  menu.createMenu(0, 0, title, "");
+  for (const char* item : items) menu.addMenuItem(cp(item));
+  macroText = macro;
+  menu.drawMenu();
+  uint8_t key = 0;
+  uint16_t number = 0;
+  menu.runMenu(key, number);
+  menu.closeMenu();
+}
+
+struct HelpLine {
+  int16_t y;
+  const char* text;
+};
+
+// Stored as the environment's help file has them: several words mix Latin
+// look-alike letters with Cyrillic ones.
+constexpr HelpLine kReadlnHelp[] = {
+    {0, "Пpoцeдуpa Readln"},
+    {15, "Функция:    Bыпoлняeт пpoцeдуpу Read,  зaтeм  пepexoдит  к"},
+    {25, "            cлeдующeй cтpoкe фaйлa."},
+    {35, "Oпиcaниe:   Readln( [ var f : text; ] v1 [, v2,...,vn ] )"},
+    {45, "Пpимeчaния: Пpoцeдуpa Readln являeтcя pacшиpeниeм"},
+    {55, "            процeдуpы Read и oпpeдeлeнa для тeкcтoвыx фaйлoв. "},
+    {65, "            Пocлe выпoлнeния пpoцeдуpы Read пpoцeдуpa Readln "},
+    {75, "            дeлaeт пpoпуcк дo нaчaлa cлeдующeй cтpoки."},
+};
+
+}  // namespace
+
+void userLevelScene() {
+  SceneTrace guard("userLevelScene");
+  playMenu(cp(" Кто Вы ? "), {" Начинающий", " Опытный пользователь", " Профессионал"}, "M,25 mb1 m,-20 mb1 mb1");
+}
+
+void quickHelpScene() {
+  SceneTrace guard("quickHelpScene");
+  StringList units;
+  units.init();
+  for (const char* unit : {"DOS", "GRAPH", "SYSTEM"}) units.addString(unit);
+  ListCursor cursor;
+  units.startAt(1, cursor);
+  Str unit;
+  while (units.nextString(cursor, unit)) {
+    showStatusText(cp(" Создается файл быстрой подсказки -") + "\x01" + cp(" Сканирую ") + unit);
+    delayMs(300 + dos::random(500));
+  }
+  showStatusText("");
+  units.done();
+}
+
+void typeHelpLine(int16_t line, const Str& text) {
+  pushGraphicsSettings();
+  const int x = kHelpStripX;
+  const int y = kHelpStripY + (line - 1) * 10;
+  graph::setFillStyle(graph::SolidFill, 7);
+  graph::bar(x, y - 2, x + 480, y + 8);
+  graph::setColour(15);
+  graph::moveTo(x, y);
+  for (char c : text) {
+    if (c == '\\') {
+      // Backspace: one 8-pixel cell back, wiped.
+      graph::moveRel(-8, 0);
+      const int cx = graph::getX(), cy = graph::getY();
+      graph::bar(cx, cy, cx + 8, cy + 8);
+      delayMs(100);
+    } else {
+      graph::outText(std::string_view(&c, 1));
+    }
+    delayMs(150 + dos::random(100));
+  }
+  popGraphicsSettings();
+}
+
+void readlnHelpWindow() {
+  SceneTrace guard("readlnHelpWindow");
+  playSection();
+  PopupWindow window;
+  initPopup(window, 0, 0, 0, TitleColours, cp(" procedure READLN "), TitleColours, "", TitleColours);
+  bool first = true;
+  for (const HelpLine& line : kReadlnHelp) {
+    addPopupLine(window, 10, line.y, cp(line.text), first ? LabelColours : WindowColours, 0, "", WindowColours, true,
+                 AnyChar, 1, 1);
+    first = false;
+  }
+  drawPopup(window);
+  uint32_t timer = 0;
+  waitSeconds(10, timer);
+  closePopup(window);
+}
+
+void variableDefinitionScene(const Str& name) {
+  SceneTrace guard("variableDefinitionScene");
+  playSection();
+  playMenu(" " + name + cp(" - что это ? "), {"переменная", "не переменная"}, "D300 M,10 M,-10 p1000 mb1");
+  playMenu(cp(" Задайте класс ") + name + " ", {"Ячейка", "Массив", "Другое"}, "p1000 mb1");
+  playMenu(cp(" Задайте тип ") + name + " ",
+           {"Дробное  (2.9e-39..1.7e38)", "Целое (-32768..32767)", "Строка символов ('QwErTy')",
+            "Одиночный символ ('a')", "Булева ('true','false')", "Другое"},
+           "m,20 m10,0 m-10,-20 p1000 mb1");
+  playSection();
+  // Types the comment "X-Объем газа" and clicks Ok.
+  macroText = cp("d150 _X _- _О _б _ъ _е _м _  _г _а _з _а gb1 d200 mb1");
+  Str comment;
+  inputBox(cp("Комментарий к переменной:"), comment, 30, true);
+}
+
+void keywordHelpScene() {
+  SceneTrace guard("keywordHelpScene");
+  pushGraphicsSettings();
+  const int x0 = kHelpStripX, y0 = kHelpStripY;
+  SaveArea strip;
+  initSaveArea(strip);
+  saveRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(graph::getMaxX()),
+           static_cast<int16_t>(y0 + 70), strip);
+  graph::setColour(13);
+  graph::rectangle(x0 - 1, y0 - 3, x0 + 480, y0 + 69);
+  graph::rectangle(x0 - 2, y0 - 4, x0 + 481, y0 + 70);
+  for (int16_t n = 1; n <= kHelpStripLines; ++n) typeHelpLine(n, "");
+
+  graph::setColour(15);
+  graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
+  graph::setTextJustify(graph::LeftText, graph::TopText);
+  // "read" typed, three endings tried and taken back, then erased.
+  typeHelpLine(1, "readm\\r\\k\\a\\\\\\\\\\");
+  playSection();
+
+  macroHook = readlnHelpWindow;
+  // The click lands on "Readln"; the "c" opens the help window over the menu.
+  playMenu("", {"KeyPressed", "ReadKey", "ReadKeyWord", "ShiftStatus", "CtrlStatus", "IsNumLocked", "IsCapsLocked",
+                "IsScrollLocked", "Read", "Readln"},
+           "d200 m,100 mb1 c");
+
+  typeHelpLine(1, "ReadLn( \\ \\x);");
+  showNotice("ReadLn(x);", 0);
+  uint32_t timer = 0;
+  waitSeconds(1, timer);
+  hideNotice();
+  variableDefinitionScene("X");
+
+  restoreRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), strip);
+  freeSaveArea(strip);
+  popGraphicsSettings();
+}
