@@ -61,6 +61,13 @@ std::string format(const char* fmt, long a, long b, long c = 0, long d = 0) {
 class Walker {
  public:
   Walker(std::string_view bytes, ScriptCheck& check) : split_(splitRecords(bytes)), check_(check), seen_(check, split_) {}
+  // The lists hold DOS heap blocks, which only done() gives back.
+  ~Walker() {
+    ws_.lines.done();
+    ws_.commands.done();
+  }
+  Walker(const Walker&) = delete;
+  Walker& operator=(const Walker&) = delete;
 
   void run(std::string_view bytes, const WindowVisitor& onWindow) {
     ws_.openSource(std::make_unique<MemoryRecordSource>(std::string(bytes)));

@@ -48,6 +48,7 @@ TEST_F(Check, ListsWindowsBySectionWithTheInterpretersSizes) {
   ws.layoutWindow();
   EXPECT_EQ(c.windows[0].width, ws.width);
   EXPECT_EQ(c.windows[0].height, ws.height);
+  ws.lines.done();
   EXPECT_EQ(c.listing.back(), "section 3: no windows");
 }
 

@@ -63,6 +63,11 @@ class Effects : public ScriptMachine {
     ws.shadowRight = shadow ? 8 : 0;
     ws.shadowDown = shadow ? 5 : 0;
   }
+  void TearDown() override {
+    ws.lines.done();
+    ws.commands.done();
+    ScriptMachine::TearDown();
+  }
   WindowScript ws;
   std::vector<uint8_t> background;
   std::vector<unsigned> tones;

@@ -25,6 +25,10 @@ class Play : public ScriptMachine {
       if (j["ev"] == "section" || j["ev"] == "window") events.push_back(j);
     });
   }
+  void TearDown() override {
+    windowScript.closeScript();
+    ScriptMachine::TearDown();
+  }
   void open(std::initializer_list<const char*> records) {
     windowScript.openSource(std::make_unique<MemoryRecordSource>(scriptOf(records)));
   }

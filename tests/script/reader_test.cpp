@@ -37,6 +37,11 @@ class Reader : public ScriptMachine {
     return blocks;
   }
 
+  void TearDown() override {
+    lines.done();
+    commands.done();
+    ScriptMachine::TearDown();
+  }
   std::unique_ptr<MemoryRecordSource> source;
   ScriptReader reader;
   StringList lines, commands;
@@ -150,19 +155,20 @@ class ScriptFile : public ScriptMachine {
   }
   // Reads every section to the end; returns how the program ended, if it did.
   std::optional<dos::ProgramEnd> readAll(const char* name) {
+    StringList lines, commands;
+    std::optional<dos::ProgramEnd> ended;
     try {
       auto source = openScriptFile(name);
       ScriptReader reader;
       reader.attach(source.get());
-      StringList lines, commands;
-      lines.init();
-      commands.init();
       ScriptAttributes a;
       while (!reader.atEnd()) reader.readBlock(lines, commands, a);
-      return std::nullopt;
     } catch (const dos::ProgramEnd& end) {
-      return end;
+      ended = end;
     }
+    lines.done();
+    commands.done();
+    return ended;
   }
   std::filesystem::path dir;
 };

@@ -48,6 +48,11 @@ class Render : public ScriptMachine {
         }
     return xs;
   }
+  void TearDown() override {
+    ws.lines.done();
+    ws.commands.done();
+    ScriptMachine::TearDown();
+  }
   WindowScript ws;
 };
 

@@ -48,6 +48,11 @@ class Show : public ScriptMachine {
       if (c.kind == PageCopy::Copy && c.pageColumn == 0 && c.pageRow == 0) out.push_back(c.column);
     return out;
   }
+  void TearDown() override {
+    ws.lines.done();
+    ws.commands.done();
+    ScriptMachine::TearDown();
+  }
   WindowScript ws;
   std::vector<uint8_t> background;
 };
