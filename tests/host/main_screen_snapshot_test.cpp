@@ -1,0 +1,129 @@
+// Renders the main screen headless for a look by eye: every cell kind in the
+// diagram window (two scroll positions), a small connected diagram, and the map
+// panel in both forms.  The pictures land in snapshots/ of the build directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "diagram/cell_symbols.h"
+#include "diagram/diagram_grid.h"
+#include "diagram/diagram_view.h"
+#include "diagram/graphics_settings.h"
+#include "host/screen_image.h"
+#include "host/snapshot.h"
+#include "input/macro.h"
+#include "input/pointer.h"
+#include "platform/cp866.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
+#include "scenes/main_screen.h"
+
+namespace fs = std::filesystem;
+namespace graph = platform::graph;
+
+namespace {
+
+class MainScreenSnapshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::dos::Config config;
+    config.seed = 1;
+    platform::powerOn(config);
+    resetPointer();
+    resetPlayback();
+    initGraphicsSettingsStack();
+    graph::registerDriver(graph::kEga);
+    graph::initGraph(graph::kEga, graph::kEgaHi, "");
+    diagramView = DiagramView{};
+    diagramView.screenRight = static_cast<int16_t>(graph::getMaxX());
+    diagramView.screenBottom = static_cast<int16_t>(graph::getMaxY());
+    dir_ = fs::path(VELT_BINARY_DIR) / "snapshots";
+    fs::create_directories(dir_);
+  }
+
+  void snap(const std::string& name) {
+    host::ScreenImage image;
+    host::captureScreen(0, image);
+    std::string error;
+    const std::string file = (dir_ / name).string();
+    EXPECT_TRUE(host::writePng(file, image, error)) << error;
+    EXPECT_GT(fs::file_size(file), 0u);
+  }
+
+  // The left panel shows the map instead of the palette.
+  static void showMap(bool zoomed) {
+    diagramView.mapRefreshOff = false;
+    diagramView.mapZoomed = zoomed;
+    refreshMapPanel();
+  }
+
+  fs::path dir_;
+};
+
+// Kinds 1..48 row by row, seven to a row, from grid cell (1, 1).
+void fillWithEveryKind() {
+  for (int kind = 1; kind <= kLastCellKind; ++kind)
+    diagramView.cell((kind - 1) % 7 + 1, (kind - 1) / 7 + 1) = static_cast<CellKind>(kind);
+}
+
+TEST_F(MainScreenSnapshot, EveryCellKind) {
+  fillWithEveryKind();
+  diagramView.programName = "FIRST";
+  rebuildMainScreen();
+  showStatusText(cp("Все символы: коды 1..42") + '\x01' + cp("Строка 2"));
+  snap("main_screen_kinds_1_42.png");
+
+  toggleCursorFrame();
+  diagramView.originRow = 2;
+  redrawDiagramWindow();
+  toggleCursorFrame();
+  showMap(true);
+  showStatusText(cp("Коды 8..48, карта x10"));
+  snap("main_screen_kinds_8_48.png");
+}
+
+TEST_F(MainScreenSnapshot, ConnectedDiagram) {
+  auto put = [](int column, int row, CellKind kind) { diagramView.cell(column, row) = kind; };
+  // Begin, input, a branch whose two ways meet again, End.
+  put(2, 1, kBeginCell);
+  put(2, 2, kManualInput);
+  put(2, 3, kBranchCell);
+  put(1, 3, kCornerRightBottom);
+  put(3, 3, kCornerLeftBottom);
+  put(1, 4, kActionCell);
+  put(3, 4, kDocument);
+  put(1, 5, kCornerTopRight);
+  put(2, 5, kHorizontalLine);
+  put(3, 5, kJoinFromLeft);
+  put(3, 6, kEndCell);
+  // A column of stacked symbols between two connectors.
+  put(5, 1, kConnectorBottom);
+  put(5, 2, kDebugOn);
+  put(5, 3, kSubprogram);
+  put(5, 4, kDisplay);
+  put(5, 5, kDebugOff);
+  put(5, 6, kConnectorTop);
+  // Switches, a crossing and a join from the right.
+  put(7, 1, kConnectorBottom);
+  put(7, 2, kDisk);
+  put(7, 3, 40);
+  put(7, 4, 29);
+  put(6, 4, kCornerRightBottom);
+  put(6, 5, kCornerTopRight);
+  put(7, 5, kJoinFromLeft);
+  put(7, 6, kCrossing);
+  put(6, 6, kConnectorRight);
+  put(4, 6, kConnectorLeft);
+  diagramView.programName = "FIRST";
+  rebuildMainScreen();
+  showStatusText(cp(" Пример программы"));
+  snap("main_screen_diagram.png");
+
+  showMap(false);
+  snap("main_screen_diagram_map_x1.png");
+  showMap(true);
+  snap("main_screen_diagram_map_x10.png");
+}
+
+}  // namespace
