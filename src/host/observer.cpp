@@ -20,17 +20,12 @@ void warn(const std::string& text) { platform::dos::writeError("veltdemo: " + te
 }  // namespace
 
 void pressViewerKey(const PcKey& key) {
-  // Traced first: the keyboard hook may end the program from inside the stroke.
-  platform::trace::Event("key")
-      .utf8("kind", "viewer")
-      .num("code", key.scanCode * 256 + key.character)
-      .num("scan", key.scanCode)
-      .str("char", std::string(1, static_cast<char>(key.character)))
-      .emit();
+  // The keyboard hook traces the key when it takes it from the buffer.
   platform::bios::keyStroke(key.scanCode, key.character);
 }
 
 void pressPrintScreen() {
+  // No handler of the program traces this one.
   platform::trace::Event("key").utf8("kind", "viewer").utf8("name", "prtsc").emit();
   platform::bios::printScreenPressed();
 }

@@ -73,6 +73,7 @@ inline ProcessResult runProcess(const std::string& program, const std::vector<st
                                 const std::vector<std::string>& env = {}, const std::string& workDir = {}) {
   ScratchDir io;
   const std::string outFile = io.file("out"), errFile = io.file("err");
+  std::fflush(nullptr);  // nothing buffered is written twice
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(126);

@@ -1,0 +1,122 @@
+// The live host in a real X window (Xvfb, SDL's X11 driver): the picture on the
+// screen, keys typed by a real X client reaching the keyboard hook, Esc ending
+// the run in order.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "driver/pacing.h"
+#include "host/run.h"
+#include "platform/bios.h"
+#include "platform/graph.h"
+#include "platform/trace.h"
+#include "xvfb_support.h"
+
+namespace {
+
+using namespace hosttest;
+namespace graph = platform::graph;
+
+// Sets environment variables for the test's lifetime.
+class Environment {
+ public:
+  void set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Takes screenshots until `ready` holds or the time is up.
+template <typename F>
+bool waitForPicture(const Xvfb& x, const std::string& file, F ready) {
+  for (int i = 0; i < 100; ++i) {
+    if (ready(takeScreenshot(x, file))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+
+  // The viewer: waits for the window, looks at it, presses Space, looks again,
+  // presses Esc.
+  std::atomic<bool> sawPicture{false}, sawChange{false};
+  std::thread viewer([&] {
+    auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    if (!window.empty()) {
+      x.client("/usr/bin/xdotool", {"windowfocus", "--sync", window});
+      x.client("/usr/bin/xdotool", {"mousemove", "--window", window, "20", "20"});
+    }
+    const std::string shot = dir.file("shot.xwd");
+    // The yellow bar on blue, 100 x 50 EGA pixels, on a 4:3 picture of 640 x 480:
+    // its rows 1.37 times as tall, about 100 x 68 screen pixels.
+    sawPicture = waitForPicture(x, shot, [](const Screenshot& s) {
+      const int yellow = s.count(0xFFFF55);
+      return yellow > 6400 && yellow < 7200 && s.count(0x0000AA) > 280000;
+    });
+    x.client("/usr/bin/xdotool", {"key", "space"});
+    sawChange = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(0xAA0000) > 150000; });
+    x.client("/usr/bin/xdotool", {"key", "Escape"});
+  });
+
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = dir.file("t.jsonl");
+  bool afterEsc = false;
+  const int code = host::runHosted(o, {}, [&] {
+    startPacing();
+    graph::initGraph(graph::kEga, graph::kEgaHi, "");
+    graph::setFillStyle(graph::SolidFill, 1);
+    graph::bar(0, 0, 639, 349);
+    graph::setFillStyle(graph::SolidFill, 14);
+    graph::bar(100, 100, 199, 149);
+    pauseMs(30000);  // Space ends it
+    graph::setPalette(1, 0x04);
+    pauseMs(30000);  // Esc ends the program
+    afterEsc = true;
+  });
+  viewer.join();
+
+  EXPECT_TRUE(sawPicture);
+  EXPECT_TRUE(sawChange);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(afterEsc);
+  auto trace = readTrace(o.traceFile);
+  EXPECT_EQ(trace.front()["host"], "live");
+  std::vector<int> codes;
+  for (const auto& k : eventsOf(trace, "key")) {
+    if (k["kind"] == "viewer") codes.push_back(k["code"].get<int>());
+  }
+  // Scan code and character as a PC keyboard gives them.
+  EXPECT_EQ(codes, (std::vector<int>{0x3920, 0x011B}));
+  EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
+  // Space cut the first pause short: far less than 30 s passed.
+  EXPECT_LT(trace.back()["t"].get<double>(), 20.0);
+}
+
+}  // namespace
