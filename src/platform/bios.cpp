@@ -142,10 +142,13 @@ void drawGlyph(uint8_t character, uint8_t colour) {
   const int x0 = g_column * 8, y0 = g_row * kGlyphHeight;
   const bool xorMode = colour & 0x80;
   const uint8_t c = colour & 0x0F;
+  // The BIOS writes the whole cell: the glyph in the colour on black, so a
+  // character replaces the one beneath it.  Exclusive-or touches the glyph only.
   for (int y = 0; y < kGlyphHeight; ++y) {
     for (int x = 0; x < 8; ++x) {
-      if (!(glyph[y] & (0x80 >> x))) continue;
-      const uint8_t now = xorMode ? static_cast<uint8_t>(ega::pixel(0, x0 + x, y0 + y) ^ c) : c;
+      const bool on = glyph[y] & (0x80 >> x);
+      if (xorMode && !on) continue;
+      const uint8_t now = xorMode ? static_cast<uint8_t>(ega::pixel(0, x0 + x, y0 + y) ^ c) : on ? c : 0;
       ega::setPixel(0, x0 + x, y0 + y, now);
     }
   }

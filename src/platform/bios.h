@@ -102,9 +102,10 @@ uint16_t cursorShape();
 void setNormalCursor();
 
 // Teletype output (int 10h function 0Eh).  In text mode the character goes to the
-// cursor keeping the cell's attribute; in mode 10h the 8 x 14 glyph is drawn in
-// `colour` on page 0.  CR, LF, BS and BEL act; column 80 wraps; the last row
-// scrolls.
+// cursor keeping the cell's attribute; in mode 10h the 8 x 14 cell on page 0 gets
+// the glyph in `colour` on black (with bit 7 of `colour` the glyph is
+// exclusive-ored onto the picture instead).  CR, LF, BS and BEL act; column 80
+// wraps; the last row scrolls.
 void teletype(uint8_t character, uint8_t colour, uint8_t page = 0);
 
 // The run-time library's text screen helpers.

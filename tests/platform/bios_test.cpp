@@ -343,7 +343,7 @@ TEST(TextScreen, ConsoleCharactersTakeTheTextAttribute) {
   EXPECT_EQ(bios::cursorPosition(), 0);
 }
 
-TEST(GraphicsTeletype, DrawsTheGlyphInItsCellOverTheBackground) {
+TEST(GraphicsTeletype, DrawsTheGlyphInItsCellOnBlack) {
   platform::powerOn();
   bios::setVideoMode(bios::kEgaHiMode);
   for (int y = 0; y < 350; ++y)
@@ -357,7 +357,7 @@ TEST(GraphicsTeletype, DrawsTheGlyphInItsCellOverTheBackground) {
     for (int x = 0; x < 8; ++x) {
       const bool on = glyph[y] & (0x80 >> x);
       set += on;
-      ASSERT_EQ(ega::pixel(0, 24 + x, 28 + y), on ? 14 : 1) << x << "," << y;
+      ASSERT_EQ(ega::pixel(0, 24 + x, 28 + y), on ? 14 : 0) << x << "," << y;
     }
   }
   EXPECT_GT(set, 10);
