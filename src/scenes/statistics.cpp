@@ -38,7 +38,9 @@ Str realText(double value, int width, int decimals) {
 
 Str number(long long value) { return std::to_string(value); }
 
-void drawGauge(uint32_t freeBytes) {
+}  // namespace
+
+void drawMemoryGauge(uint32_t freeBytes) {
   graph::setFillStyle(graph::SolidFill, 3);
   graph::bar(0, 140, 639, 146);
   graph::setFillStyle(graph::SolidFill, 1);
@@ -50,8 +52,6 @@ void drawGauge(uint32_t freeBytes) {
   graph::setFillStyle(graph::SolidFill, 14);
   graph::bar(x, 142, x + k, 144);
 }
-
-}  // namespace
 
 Str formatTimeOfDay(int hour, int minute, int second) {
   char buffer[16];
@@ -113,7 +113,7 @@ void statisticsScene() {
     graph::setColour(t.colour);
     graph::outTextXY(t.x, t.y, t.text);
   }
-  drawGauge(freeBytes);
+  drawMemoryGauge(freeBytes);
 
   uint32_t timer = 0;
   waitSeconds(10, timer);

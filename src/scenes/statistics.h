@@ -23,6 +23,10 @@ std::vector<StatisticsText> statisticsTexts(const Str& programName, const Str& t
 // "hh:mm:ss", 24-hour, with leading zeros.
 Str formatTimeOfDay(int hour, int minute, int second);
 
+// The gauge along y 140..146: cyan edges, a blue bar and, one pixel a
+// kilobyte, the free memory as its yellow right end.
+void drawMemoryGauge(uint32_t freeBytes);
+
 // Sets the diagram view's programName to "ROOT" (it stays so), shows the panel,
 // waits 10 seconds and restores the screen beneath.
 void statisticsScene();
