@@ -82,7 +82,9 @@ class DebuggerSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) / ("scenes_" + std::string(info->test_suite_name()) + "_" + info->name());
+    std::string name = "scenes_" + std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+    dir_ = fs::path(testing::TempDir()) / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dos::Config config;
