@@ -229,6 +229,7 @@ TEST_F(ConfigurationTest, AFailedWriteIsReportedAndChangesNothing) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     if (!c.prepare(dir_)) {
+      ::chmod(dir_.c_str(), 0755);
       std::cout << "[ SKIPPED  ] " << c.what << ": writable for this user\n";
       continue;
     }
