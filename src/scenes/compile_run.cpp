@@ -23,9 +23,14 @@ namespace bios = platform::bios;
 namespace dos = platform::dos;
 namespace graph = platform::graph;
 
-const char* const kCompilerBanner = "Zarnitsa Pascal Compiler Version 2.4  Copyright (c) 1991 Zarnitsa Lab";
-static_assert(std::char_traits<char>::length("Zarnitsa Pascal Compiler Version 2.4  Copyright (c) 1991 Zarnitsa Lab") ==
-              69);
+namespace {
+// One line of the report: 69 characters, so that the line end after it starts
+// row 21 and "ROOT.PAS" with it.
+constexpr char kBannerText[] = "Zarnitsa Pascal Compiler Version 2.4  Copyright (c) 1991 Zarnitsa Lab";
+static_assert(sizeof kBannerText - 1 == 69);
+}  // namespace
+
+const char* const kCompilerBanner = kBannerText;
 
 namespace {
 
