@@ -203,7 +203,6 @@ void showStatusText(std::string_view text) {
   const std::string shown(text.substr(0, kMaxStr));
   if (shown == v.lastStatusText) return;
   v.lastStatusText = shown;
-  platform::trace::Event("status").str("text", shown).emit();
 
   const bool pointerWasShown = hideMousePointer();
   pushGraphicsSettings();
@@ -221,4 +220,6 @@ void showStatusText(std::string_view text) {
   }
   popGraphicsSettings();
   if (pointerWasShown) showMousePointer();
+  // Traced once the strip shows the text, so that a snapshot taken on this line sees it.
+  platform::trace::Event("status").str("text", shown).emit();
 }
