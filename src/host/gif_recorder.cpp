@@ -1,6 +1,11 @@
 #include "host/gif_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -127,9 +132,17 @@ GifRecorder::~GifRecorder() {
 }
 
 bool GifRecorder::open(const std::string& file, std::string& error) {
+  // Opened here rather than by giflib, which would make the file private to
+  // its owner; the file takes the usual permissions.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = file + ": " + std::strerror(errno);
+    return false;
+  }
   int code = 0;
-  GifFileType* gif = EGifOpenFileName(file.c_str(), false, &code);
+  GifFileType* gif = EGifOpenFileHandle(fd, &code);
   if (!gif) {
+    ::close(fd);
     error = file + ": " + GifErrorString(code);
     return false;
   }

@@ -145,7 +145,8 @@ void Observer::finish(platform::MachineTime end) {
   if (gif_.isOpen()) {
     showProgress(end, true);
     if (gif_.finish(end, error)) {
-      warn("recording written to " + options_.recordFile + " (" + std::to_string(gif_.frames()) + " frames)");
+      const int n = gif_.frames();
+      warn("recording written to " + options_.recordFile + " (" + std::to_string(n) + (n == 1 ? " frame)" : " frames)"));
     } else {
       warn(error);
     }
