@@ -1,0 +1,24 @@
+// A powered machine in virtual time with the graphics library started in
+// 640 x 350, as the program has it once its start-up is done.
+#pragma once
+
+#include "diagram/graphics_settings.h"
+#include "driver/pacing.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
+
+namespace bench {
+
+inline void startGraphics() {
+  namespace graph = platform::graph;
+  platform::powerOn();
+  graph::registerDriver(graph::kEga);
+  graph::registerFont(graph::SmallFont);
+  graph::registerFont(graph::TriplexFont);
+  initGraphicsSettingsStack();
+  graph::initGraph(graph::kEga, graph::kEgaHi, "");
+  soundOn = true;
+  speedFactor = 1.0;
+}
+
+}  // namespace bench
