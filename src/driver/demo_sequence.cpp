@@ -1,9 +1,300 @@
 #include "driver/demo_sequence.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+#include "diagram/diagram_grid.h"
+#include "diagram/diagram_view.h"
+#include "diagram/graphics_settings.h"
 #include "driver/driver.h"
+#include "driver/pacing.h"
+#include "driver/sample_diagram.h"
+#include "input/macro.h"
+#include "input/pointer.h"
+#include "platform/cp866.h"
+#include "platform/trace.h"
+#include "scenes/compile_run.h"
+#include "scenes/configuration.h"
+#include "scenes/file_list.h"
+#include "scenes/main_screen.h"
+#include "scenes/statistics.h"
+#include "scenes/title_screen.h"
+#include "scenes/tour_scenes.h"
+#include "script/window_script.h"
+#include "toolkit/dialog.h"
+
+namespace trace = platform::trace;
+
+namespace {
+
+struct Point {
+  int16_t x, y;
+};
+
+struct Cell {
+  uint8_t column, row;
+};
+
+// Dragging a symbol from the palette into the diagram window.
+struct Placement {
+  Cell slot;          // palette slot
+  Point inSlot;       // where the pointer picks the icon
+  Point target;       // where it lets it go, inside the window cell
+  Cell windowCell;    // the cell that receives the symbol
+  CellKind kind;
+  Cell frameBefore;   // where the cursor frame stands before
+};
+
+// Begin, manual input, action, end: the start of a new program "FIRST", one
+// symbol under the other in window column 4.
+constexpr std::array<Placement, 4> kPlacements = {{
+    {{1, 1}, {30, 25}, {385, 25}, {4, 1}, 1, {1, 1}},
+    {{2, 2}, {74, 53}, {391, 77}, {4, 2}, 19, {4, 1}},
+    {{3, 1}, {117, 23}, {391, 127}, {4, 3}, 3, {4, 2}},
+    {{2, 1}, {74, 23}, {388, 179}, {4, 4}, 2, {4, 3}},
+}};
+
+// Where the pointer rests while the window scrolls; the Compile button (slot
+// (3, 10)); the Help button.
+constexpr Point kRightEdge = {630, 170};
+constexpr Point kLowerEdge = {350, 285};
+constexpr Point kCompileButton = {110, 270};
+constexpr Cell kHelpSlot = {1, 11};
+constexpr Point kHelpSlotPoint = {30, 295};
+
+// The step's number on the trace port, so that a run can be followed (and cut
+// short) step by step.
+void beginStep(int n) { trace::Event("step").num("n", n).emit(); }
+
+void showPointer() { showPointerAt(pointerX, pointerY); }
+void hidePointer() { hidePointerAt(pointerX, pointerY); }
+void glideTo(Point p) { movePointer(pointerX, pointerY, p.x, p.y); }
+void waitOneSecond() { waitSeconds(1, waitStart); }
+
+void clearGrid() { std::fill(std::begin(diagramView.grid), std::end(diagramView.grid), CellKind{0}); }
+
+void setCursor(Cell c) {
+  diagramView.cursorColumn = c.column;
+  diagramView.cursorRow = c.row;
+}
+
+// The same entries both times: the parent directory, four programs, three drives.
+void fillFileList() {
+  for (const char* name : {"..", "test1", "table", "root", "prnio"}) addFileEntry(name);
+  for (char drive : {'A', 'B', 'C'}) addDriveEntry(drive);
+}
+
+void pickFile(const char* macro) {
+  fillFileList();
+  macroText = macro;
+  runFileMenu("", "");
+}
+
+void place(const Placement& p, bool first) {
+  if (first) {
+    diagramView.cursorFrameOn = false;
+    pointerX = 320;
+    pointerY = 175;
+  }
+  showPointer();
+  glideTo(p.inSlot);
+  if (first) hidePointer();
+
+  // The frame leaves the cell it stood on (for the first placement it appears
+  // at the window's first cell instead).
+  diagramView.cursorFrameOn = true;
+  setCursor(p.frameBefore);
+  toggleCursorFrame();
+
+  // The slot lights up while the pointer carries its symbol over.
+  diagramView.cursorFrameOn = false;
+  hidePointer();
+  framePaletteSlot(p.slot.column, p.slot.row);
+  showPointer();
+  glideTo(p.target);
+  hidePointer();
+  unframePaletteSlot(p.slot.column, p.slot.row);
+
+  diagramView.cursorFrameOn = true;
+  diagramView.cell(diagramView.originColumn + p.windowCell.column - 1, diagramView.originRow + p.windowCell.row - 1) = p.kind;
+  redrawDiagramWindow();
+  setCursor(p.windowCell);
+  toggleCursorFrame();
+}
+
+// Step 9: the cursor goes back to the second symbol, then the pointer to the
+// Help button, which stays framed.
+void pointAtHelp() {
+  showPointer();
+  glideTo({391, 77});
+  toggleCursorFrame();
+  setCursor({4, 2});
+  toggleCursorFrame();
+  glideTo(kHelpSlotPoint);
+  diagramView.cursorFrameOn = true;
+  toggleCursorFrame();
+  diagramView.cursorFrameOn = false;
+  hidePointer();
+  framePaletteSlot(kHelpSlot.column, kHelpSlot.row);
+  showPointer();
+}
+
+// Step 13: the map in the left panel, zoomed, whole, zoomed again, each form
+// announced by a notice.
+void showMapForms() {
+  diagramView.mapRefreshOff = false;
+  struct Form {
+    bool zoomed;
+    const char* label;
+  };
+  for (const Form& form : {Form{true, "x10"}, Form{false, "x1"}, Form{true, "x10"}}) {
+    diagramView.mapZoomed = form.zoomed;
+    showNotice(cp(" Укрупнение ") + form.label + " ", 0);
+    waitOneSecond();
+    hideNotice();
+    refreshMapPanel();
+    waitOneSecond();
+  }
+}
+
+// One position of a scroll.  The first position of a direction only redraws
+// the window; the map follows from the second on.
+void scrollTo(int16_t column, int16_t row, bool refreshMap) {
+  diagramView.originColumn = column;
+  diagramView.originRow = row;
+  hidePointer();
+  redrawDiagramWindow();
+  if (refreshMap) refreshMapPanel();
+  showPointer();
+  trace::Event("scroll").num("column", column).num("row", row).flag("map", refreshMap).emit();
+}
+
+// Steps 14 and 15: to the right along the window's right edge, then down along
+// its lower edge.
+void scrollRight() {
+  glideTo(kRightEdge);
+  scrollTo(2, diagramView.originRow, false);
+  for (int16_t column = 3; column <= 6; ++column) scrollTo(column, diagramView.originRow, true);
+}
+
+void scrollDown() {
+  glideTo(kLowerEdge);
+  scrollTo(4, 2, false);
+  for (int16_t row = 3; row <= 6; ++row) scrollTo(diagramView.originColumn, row, true);
+}
+
+// The pointer rests a second on the Compile button before the compiler starts.
+void pressCompile() {
+  glideTo(kCompileButton);
+  waitOneSecond();
+  hidePointer();
+}
+
+}  // namespace
 
 void runDemoSequence() {
-  // 1. The title screen: not yet part of the tour.
+  beginStep(1);
+  titleScreen();
   applyInitialSettings();
-  // 2..23. The main screen, the scenes and their sections: not yet part of the tour.
+
+  beginStep(2);
+  rebuildMainScreen();
+  playSection();  // D1
+
+  beginStep(3);
+  userLevelScene();
+  playSection();  // D2
+
+  beginStep(4);
+  quickHelpScene();
+  playSection();  // D3
+
+  beginStep(5);
+  fileListFirstItem = cp("Новый");
+  pickFile("m,25 mb1 m,10 mb1 m,-30 mb1 mb1");
+
+  beginStep(6);
+  diagramView.programName = "FIRST";
+
+  beginStep(7);
+  macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
+  Str fileName = "NONAME";
+  inputBox(cp("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
+  playSection();  // D4
+
+  beginStep(8);
+  for (const Placement& p : kPlacements) {
+    place(p, &p == &kPlacements.front());
+    playSection();  // D5..D8
+  }
+
+  beginStep(9);
+  pointAtHelp();
+  playSection();  // D9
+
+  beginStep(10);
+  hidePointer();
+  keywordHelpScene();
+  playSection();  // D10
+
+  beginStep(11);
+  clearGrid();
+  pickFile("m,45 mb1 mb1");  // "root"
+  diagramView.programName = "FIRST";
+  hidePointer();
+
+  beginStep(12);
+  writeSampleDiagram();
+  redrawDiagramWindow();
+  playSection();  // D11
+  showPointer();
+
+  beginStep(13);
+  showMapForms();
+  playSection();  // D12
+
+  beginStep(14);
+  scrollRight();
+
+  beginStep(15);
+  scrollDown();
+
+  beginStep(16);
+  diagramView.mapRefreshOff = true;
+  drawPalettePanel();
+  showPointer();
+  pressCompile();
+  playSection();  // D13
+
+  beginStep(17);
+  compileScene(1);
+  hidePointer();
+  playSection();  // D14
+
+  beginStep(18);
+  programRunScene(1);
+  playSection();  // D15
+
+  beginStep(19);
+  configurationScene();
+  playSection();  // D16
+
+  beginStep(20);
+  showPointer();
+  pressCompile();
+  compileScene(2);
+  playSection();  // D17
+
+  beginStep(21);
+  programRunScene(2);
+  playSection();  // D18
+
+  beginStep(22);
+  statisticsScene();
+  playSection();  // D19
+
+  beginStep(23);
+  titleScreen();
 }
