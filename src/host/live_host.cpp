@@ -53,6 +53,12 @@ class LiveHost::Clock final : public platform::clock::Source {
   }
 
   void passUntil(platform::MachineTime t) override {
+#ifdef VELT_BUSY_WAIT
+    // The yardstick build: the program polls the clock as it would on the PC,
+    // and the host never sleeps.
+    (void)t;
+    return;
+#endif
     for (;;) {
       const platform::MachineTime n = now();
       if (n >= t) return;
