@@ -120,26 +120,3 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
 }
 
 }  // namespace
-
-namespace {
-
-// Not a check: the program that docs/PERFORMANCE.md measures.  It opens the
-// window on the display of the environment, draws, and waits in the longest
-// pauses until the viewer presses Esc.
-TEST(LiveHostMeasure, DISABLED_WaitsUntilEsc) {
-  if (!host::displayNamed()) GTEST_SKIP() << "needs a display";
-  ScratchDir dir;
-  host::Options o;
-  o.mute = true;
-  o.dir = dir.path().string();
-  const int code = host::runHosted(o, {}, [] {
-    startPacing();
-    graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    graph::setFillStyle(graph::SolidFill, 1);
-    graph::bar(0, 0, 639, 349);
-    for (;;) pauseMs(65535);
-  });
-  EXPECT_EQ(code, 0);
-}
-
-}  // namespace
