@@ -94,6 +94,8 @@ platform::clock::Source& LiveHost::source() { return *clock_; }
 
 bool LiveHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // The host handles the stop signals itself, in both hosts alike.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/stop_signals.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -114,6 +115,10 @@ void Observer::showProgress(platform::MachineTime now, bool final) {
 }
 
 void Observer::service(platform::MachineTime now) {
+  if (stopRequested()) {
+    clearStopRequest();
+    platform::dos::halt(0, platform::dos::EndHow::Close);
+  }
   while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time <= now) {
     snap(options_.snapAt[nextSnap_++].file, now);
   }

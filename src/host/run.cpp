@@ -9,6 +9,7 @@
 #include "host/headless_host.h"
 #include "host/live_host.h"
 #include "host/observer.h"
+#include "host/stop_signals.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -74,6 +75,8 @@ int runHosted(const Options& options, const RunSetup& setup, const std::function
   }
   platform::clock::Source& source = live ? live->source() : headless->source();
   platform::clock::Attendant* attendant = live ? static_cast<platform::clock::Attendant*>(live.get()) : headless.get();
+  clearStopRequest();
+  installStopSignals();
   platform::clock::install(&source, attendant);
   platform::trace::Event("start").utf8("host", live ? "live" : "headless").emit();
 
@@ -94,6 +97,7 @@ int runHosted(const Options& options, const RunSetup& setup, const std::function
   observer.finish(platform::clock::peek());
   platform::clock::install(nullptr, nullptr);
   if (live) live->close();
+  removeStopSignals();
   return end.code;
 }
 

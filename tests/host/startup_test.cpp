@@ -1,11 +1,15 @@
 // The program's start and end as a whole process: the start-up failures with
 // their messages and exit codes, and the orderly end.
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "driver/driver.h"
 #include "host/run.h"
 #include "host_test_support.h"
 #include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/graph.h"
 
 namespace {
@@ -85,6 +89,29 @@ TEST(StartUp, FailedDriverRegistrationIsReportedWithTheLibrarysText) {
   EXPECT_EQ(code, 1);
   EXPECT_EQ(out, "Error registering driver: Device driver file not found (EGAVGA.BGI)\n");
   EXPECT_EQ(platform::bios::videoMode(), platform::bios::kTextMode);
+}
+
+TEST(StartUp, StopSignalEndsInOrderAtTheNextClockRead) {
+  // Ctrl+C or a SIGTERM is closing the window: the exit actions run, code 0.
+  ScratchDir dir;
+  host::Options options;
+  options.headless = true;
+  options.dir = dir.path().string();
+  options.traceFile = dir.file("t.jsonl");
+  bool exitActionRan = false, reachedAfter = false;
+  const int code = host::runHosted(options, {}, [&] {
+    platform::dos::addExitAction([&] { exitActionRan = true; });
+    std::raise(SIGTERM);
+    platform::clock::delayMs(1000);
+    reachedAfter = true;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(exitActionRan);
+  EXPECT_FALSE(reachedAfter);
+  auto exits = eventsOf(readTrace(options.traceFile), "exit");
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0]["how"], "close");
+  EXPECT_DOUBLE_EQ(exits[0]["t"].get<double>(), 0.0);
 }
 
 TEST(StartUp, HelpListsTheOptions) {
