@@ -61,7 +61,7 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   env.set("SDL_VIDEODRIVER", "x11");
   ScratchDir dir;
 
-  // The viewer: waits for the window, looks at it, presses Space, looks again,
+  // The viewer: waits for the window, looks at it, presses keys, looks again,
   // presses Esc.
   std::atomic<bool> sawPicture{false}, sawChange{false};
   std::thread viewer([&] {
@@ -78,6 +78,9 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
       const int yellow = s.count(0xFFFF55);
       return yellow > 6400 && yellow < 7200 && s.count(0x0000AA) > 280000;
     });
+    // The keypad's plus and an S reach the program; F11 is the host's own key
+    // (full screen, which needs a window manager to take effect).
+    x.client("/usr/bin/xdotool", {"key", "KP_Add", "s", "F11"});
     x.client("/usr/bin/xdotool", {"key", "space"});
     sawChange = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(0xAA0000) > 150000; });
     x.client("/usr/bin/xdotool", {"key", "Escape"});
@@ -113,7 +116,7 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
     if (k["kind"] == "viewer") codes.push_back(k["code"].get<int>());
   }
   // Scan code and character as a PC keyboard gives them.
-  EXPECT_EQ(codes, (std::vector<int>{0x3920, 0x011B}));
+  EXPECT_EQ(codes, (std::vector<int>{0x4E2B, 0x1F73, 0x3920, 0x011B}));
   EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
   // Space cut the first pause short: far less than 30 s passed.
   EXPECT_LT(trace.back()["t"].get<double>(), 20.0);
