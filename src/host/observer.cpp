@@ -171,6 +171,11 @@ void Observer::finish(platform::MachineTime end) {
   for (const auto& m : matchers_) {
     if (m.matches == 0) warn("no snapshot " + m.file + ": no trace line matched");
   }
+  for (size_t i = nextKey_; i < options_.keys.size(); ++i) {
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f", static_cast<double>(options_.keys[i].time) / 1e6);
+    warn("key " + options_.keys[i].name + " at " + when + " s not pressed: the program had ended");
+  }
   platform::trace::setSink(nullptr);
   platform::speaker::setListener(nullptr);
   if (trace_.is_open()) {
