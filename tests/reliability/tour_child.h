@@ -1,0 +1,208 @@
+// Whole headless tours in a child process: the child powers the stand-in PC on,
+// runs the demonstration under the headless host and exits with its code, so
+// that every run starts from fresh program globals and may drop the superuser's
+// rights first (a read-only directory means nothing to the superuser).  The
+// viewer of a run presses keys and may close the window at given machine times.
+#pragma once
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/driver.h"
+#include "host/observer.h"
+#include "host/pc_keys.h"
+#include "host/run.h"
+#include "platform/bios.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::MachineTime;
+
+constexpr MachineTime seconds(double s) { return static_cast<MachineTime>(s * platform::kMicrosPerSecond); }
+
+// A fresh directory under the temporary directory, removed afterwards.  Open to
+// every user, so that an unprivileged child can reach what lies inside.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "veltdemo-rel-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    ::chmod(path_.c_str(), 0755);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(path_, ec)) ::chmod(e.path().c_str(), 0755);
+    fs::remove_all(path_, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const fs::path& path() const { return path_; }
+  // A subdirectory with the given mode.
+  fs::path dir(const std::string& name, fs::perms mode = fs::perms::owner_all | fs::perms::group_read |
+                                                         fs::perms::group_exec | fs::perms::others_read |
+                                                         fs::perms::others_exec) const {
+    const fs::path d = path_ / name;
+    fs::create_directories(d);
+    fs::permissions(d, mode);
+    return d;
+  }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every entry of a directory, by name.
+inline std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+struct ViewerEvent {
+  MachineTime time;
+  std::string key;  // a --keys name ("space", "esc", "plus", "minus", "s", ...), or
+                    // "stuffed enter": an Enter the program finds in the buffer,
+                    // as a button's click leaves it, which the keyboard hook does not take
+};
+
+struct TourSetup {
+  fs::path dosDir;
+  fs::path outDir;  // the trace and the standard error go here
+  uint32_t heap = 409600;
+  uint32_t seed = 1;
+  std::vector<ViewerEvent> keys;  // in time order
+  std::optional<MachineTime> closeAt;
+  bool unprivileged = false;  // as root: run as "nobody"
+  // What the child runs on the machine; the whole demonstration when empty.
+  std::function<void()> program;
+};
+
+struct TourResult {
+  int exitCode = -1;
+  std::string err;
+  std::vector<json> trace;
+  // The "how" of the trace's exit line ("" when there is none).
+  std::string how() const {
+    for (auto it = trace.rbegin(); it != trace.rend(); ++it)
+      if (it->value("ev", "") == "exit") return it->value("how", "");
+    return "";
+  }
+  std::vector<json> events(const std::string& ev) const {
+    std::vector<json> out;
+    for (const auto& e : trace)
+      if (e.value("ev", "") == ev) out.push_back(e);
+    return out;
+  }
+};
+
+// The child's viewer: presses the keys when they are due and closes the window.
+class Viewer final : public platform::clock::Attendant {
+ public:
+  Viewer(std::vector<ViewerEvent> keys, std::optional<MachineTime> closeAt)
+      : keys_(std::move(keys)), closeAt_(closeAt) {}
+  void service(MachineTime now) override {
+    while (next_ < keys_.size() && keys_[next_].time <= now) {
+      if (keys_[next_].key == "stuffed enter") {
+        platform::bios::stuffKey(0x1C0D);
+      } else if (auto key = host::keyByName(keys_[next_].key)) {
+        host::pressViewerKey(*key);
+      }
+      ++next_;
+    }
+    if (closeAt_ && now >= *closeAt_) platform::dos::halt(0, platform::dos::EndHow::Close);
+  }
+  MachineTime nextEvent(MachineTime now) override {
+    MachineTime t = UINT64_MAX;
+    if (next_ < keys_.size()) t = keys_[next_].time;
+    if (closeAt_ && *closeAt_ < t) t = *closeAt_;
+    return t > now ? t : now + 1;
+  }
+
+ private:
+  std::vector<ViewerEvent> keys_;
+  std::optional<MachineTime> closeAt_;
+  size_t next_ = 0;
+};
+
+inline void dropPrivileges() {
+  if (::geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+}
+
+// Runs the demonstration once in a child process.
+inline TourResult runTour(const TourSetup& s) {
+  const fs::path traceFile = s.outDir / "trace.jsonl", errFile = s.outDir / "stderr.txt";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (s.unprivileged) dropPrivileges();
+    if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+    host::Options o;
+    o.headless = true;
+    o.traceFile = traceFile.string();
+    o.seed = s.seed;
+    o.heapBytes = s.heap;
+    o.dir = s.dosDir.string();
+    host::RunSetup setup;
+    setup.dataDirectory = VELT_BINARY_DIR;
+    setup.programDirectory = VELT_BINARY_DIR;
+    const int code = host::runHosted(o, setup, [&] {
+      Viewer viewer(s.keys, s.closeAt);
+      platform::clock::install(&platform::clock::source(), &viewer);
+      if (s.program) {
+        s.program();
+      } else {
+        runDemo();
+      }
+    });
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  TourResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.err = readAll(errFile);
+  std::ifstream in(traceFile);
+  std::string line;
+  while (std::getline(in, line)) r.trace.push_back(json::parse(line, nullptr, false));
+  return r;
+}
+
+// The files a run created in the DOS directory, by name.
+inline std::vector<std::string> createdFiles(const TourResult& r) {
+  std::vector<std::string> names;
+  for (const auto& e : r.events("file"))
+    if (e.value("op", "") == "create") names.push_back(e.value("name", ""));
+  return names;
+}
+
+}  // namespace reliability
