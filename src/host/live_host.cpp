@@ -7,6 +7,8 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include "host/sdl_keys.h"
 #include "platform/bios.h"
@@ -37,6 +39,35 @@ void forEachCharacter(const char* text, F f) {
     f(std::string_view(reinterpret_cast<const char*>(p), have));
     p += have;
   }
+}
+
+// Whether the window's X server renders OpenGL directly (DRI3 or DRI2).  Without
+// it (a virtual or a remote X server) SDL's OpenGL renderer runs on a software
+// rasteriser, which costs about 12 ms of CPU a frame and 70 MB of memory, where
+// SDL's own software renderer draws the same picture for a fifth of both.
+// Anything this cannot find out counts as direct rendering.
+bool directRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  // SDL has loaded Xlib itself; the host does not link it.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return true;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+  bool direct = true;
+  if (query) {
+    int opcode = 0, event = 0, error = 0;
+    direct = query(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
+             query(info.info.x11.display, "DRI2", &opcode, &event, &error);
+  }
+  dlclose(xlib);
+  return direct;
+#else
+  (void)window;
+  return true;
+#endif
 }
 
 }  // namespace
@@ -117,7 +148,13 @@ bool LiveHost::open(std::string& error) {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!directRendering(window_)) {
+    // The software renderer then draws into the X server's shared-memory image,
+    // not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
