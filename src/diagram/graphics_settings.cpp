@@ -111,6 +111,9 @@ void startGraphics() {
     dos::writeConsoleLine(std::to_string(dos::maxAvail()));
     dos::writeConsoleLine("Error # " + std::to_string(code));
     writeColouredLine("Error: " + graph::graphErrorMsg(code), 12);
+    // The teletype line shows only on the machine's text screen; a terminal that
+    // started the program sees it on its standard output too.
+    dos::writeStandardOutput("Error: " + graph::graphErrorMsg(code));
     dos::writeConsoleLine("");
     dos::halt(1, dos::EndHow::Error);
   }

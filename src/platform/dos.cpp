@@ -573,9 +573,7 @@ std::optional<std::string> findProgramFile(std::string_view name) {
 
 // ---------------------------------------------------------------------------
 void writeConsole(std::string_view cp866Text) {
-  const std::string utf8 = cp866::toUtf8(cp866Text);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
+  writeStandardOutput(cp866Text);
   if (bios::videoMode() == bios::kTextMode) {
     for (char c : cp866Text) bios::writeConsoleChar(static_cast<uint8_t>(c));
   }
@@ -589,6 +587,12 @@ void writeConsoleLine(std::string_view cp866Text) {
     bios::writeConsoleChar('\r');
     bios::writeConsoleChar('\n');
   }
+}
+
+void writeStandardOutput(std::string_view cp866Text) {
+  const std::string utf8 = cp866::toUtf8(cp866Text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
 }
 
 void writeError(std::string_view utf8Text) {

@@ -123,6 +123,9 @@ std::optional<std::string> findProgramFile(std::string_view name);
 // a text mode is set the characters also go to the text screen (BIOS teletype).
 void writeConsole(std::string_view cp866Text);
 void writeConsoleLine(std::string_view cp866Text);
+// Standard output alone, for what the BIOS writes on the text screen but a
+// terminal that started the program should see as well.
+void writeStandardOutput(std::string_view cp866Text);
 // Standard error, for the run-time error reports and host messages (UTF-8 as is).
 void writeError(std::string_view utf8Text);
 

@@ -68,7 +68,7 @@ TEST(StartUp, NoDisplayIsTheGraphicsStartUpFailureWithOneHintLine) {
   auto r = runProcess(veltdemo(), {"--dir", dir.path().string(), "--snap-on", "\"ev\":\"exit\"=" + dir.file("s.txt")},
                       {"DISPLAY=:253", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.out.find("Error # -2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Error # -2\nError: Graphics hardware not detected\n"), std::string::npos) << r.out;
   EXPECT_EQ(countLines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   // The library's message is written through the BIOS onto the text screen.
