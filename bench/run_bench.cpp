@@ -8,7 +8,8 @@
 // without outputs, with --trace, with --record (GIF) and with --audio (WAV).
 // Live, on a private Xvfb server: the CPU use of the window over a stretch of the
 // tour (the median of one-second samples, from the kernel's per-thread run
-// times), the delay from an Esc key event to the end of the process, and the
+// times), the delay from an Esc key event (sent through XTEST, timed from the
+// moment it is sent) to the end of the process, and the
 // peak memory; the same for the busy-waiting baseline, and the ratio of the two.
 // Every figure is printed as min / median / max over the runs.
 #include <fcntl.h>
@@ -31,6 +32,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
 
 extern char** environ;
 
@@ -233,23 +238,51 @@ class XServer {
   }
   ~XServer() { stop(); }
   std::vector<std::string> env() const { return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}; }
+  const std::string& display() const { return display_; }
 
  private:
   pid_t pid_ = -1;
   std::string display_;
 };
 
+// Key events sent as the keyboard would, through the server's XTEST extension
+// (libXtst is loaded at run time: only its library is on the machine).  press()
+// returns once the server has queued the event for the focused window.
+class KeySender {
+ public:
+  bool open(const std::string& display) {
+    display_ = XOpenDisplay(display.c_str());
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (xtst) fake_ = reinterpret_cast<Fake>(dlsym(xtst, "XTestFakeKeyEvent"));
+    return display_ && fake_;
+  }
+  ~KeySender() {
+    if (display_) XCloseDisplay(display_);
+  }
+  void press(KeySym key) {
+    const unsigned code = XKeysymToKeycode(display_, key);
+    fake_(display_, code, True, 0);
+    fake_(display_, code, False, 0);
+    XSync(display_, False);
+  }
+
+ private:
+  using Fake = int (*)(Display*, unsigned, int, unsigned long);
+  Display* display_ = nullptr;
+  Fake fake_ = nullptr;
+};
+
 struct LiveRun {
   std::vector<double> cpuPercent;  // one-second samples
-  double escMs = -1;               // from the key event sent to the process reaped
-  double escWithClientMs = -1;     // the same from the start of the X client that sends it
+  double escMs = -1;               // from the Esc key event to the process reaped
   Finished end;
   bool endedEarly = false;
 };
 
 // Starts the program in a window, waits until the window is there, samples its
 // CPU use every second for `seconds`, then presses Esc and times the end.
-std::optional<LiveRun> liveRun(const XServer& x, const std::vector<std::string>& args, int seconds) {
+std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const std::vector<std::string>& args,
+                               int seconds) {
   const auto env = x.env();
   const auto started = Clock::now();
   const pid_t pid = spawn(args, env);
@@ -280,12 +313,10 @@ std::optional<LiveRun> liveRun(const XServer& x, const std::vector<std::string>&
     tick = nowTick;
   }
   if (!run.endedEarly) {
-    const auto clientStart = Clock::now();
-    capture({"xdotool", "key", "Escape"}, env);
     const auto sent = Clock::now();
+    keys.press(XK_Escape);
     run.end = reap(pid, started);
     run.escMs = secondsSince(sent) * 1000;
-    run.escWithClientMs = secondsSince(clientStart) * 1000;
   } else {
     run.end = reap(pid, started);
   }
@@ -294,13 +325,12 @@ std::optional<LiveRun> liveRun(const XServer& x, const std::vector<std::string>&
 
 struct LiveFigures {
   Spread cpu;
-  std::vector<double> esc, escWithClient, peak;
+  std::vector<double> esc, peak;
 };
 
 void printLive(const std::string& name, const LiveFigures& f) {
   printRow(name + ": CPU, one-second samples", "%", f.cpu);
   printRow(name + ": Esc event to process end", "ms", spreadOf(f.esc));
-  printRow(name + ": Esc, X client start to end", "ms", spreadOf(f.escWithClient));
   printRow(name + ": peak memory", "MB", spreadOf(f.peak));
 }
 
@@ -308,6 +338,11 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
   XServer x;
   if (!x.start()) {
     std::printf("\nLive: skipped, Xvfb could not start\n");
+    return;
+  }
+  KeySender keys;
+  if (!keys.open(x.display())) {
+    std::printf("\nLive: skipped, no XTEST key events on the X server\n");
     return;
   }
   const std::string dir = work.string();
@@ -318,7 +353,7 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
     for (int i = 0; i < n; ++i) {
       std::vector<std::string> args = {exe, "--dir", dir, "--seed", "1"};
       args.insert(args.end(), extra.begin(), extra.end());
-      auto r = liveRun(x, args, seconds);
+      auto r = liveRun(x, keys, args, seconds);
       if (!r) {
         std::printf("  (the window of %s did not appear)\n", exe.c_str());
         continue;
@@ -327,7 +362,6 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
       samples.insert(samples.end(), r->cpuPercent.begin(), r->cpuPercent.end());
       if (r->escMs >= 0) {
         f.esc.push_back(r->escMs);
-        f.escWithClient.push_back(r->escWithClientMs);
       }
       f.peak.push_back(r->end.peakMb);
     }
@@ -343,15 +377,13 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
   // Esc alone, several times: the window up, two seconds, then the key.
   LiveFigures esc;
   for (int i = 0; i < std::max(5, runs); ++i) {
-    auto r = liveRun(x, {program, "--dir", dir, "--seed", "1"}, 2);
+    auto r = liveRun(x, keys, {program, "--dir", dir, "--seed", "1"}, 2);
     if (r && r->escMs >= 0) {
       esc.esc.push_back(r->escMs);
-      esc.escWithClient.push_back(r->escWithClientMs);
       esc.peak.push_back(r->end.peakMb);
     }
   }
   printRow("Esc after 2 s: event to process end", "ms", spreadOf(esc.esc));
-  printRow("Esc after 2 s: X client start to end", "ms", spreadOf(esc.escWithClient));
   if (baseline.empty()) return;
   const LiveFigures busyWait = measure(baseline, {}, 1);
   printLive("busy-waiting baseline, from the start", busyWait);
