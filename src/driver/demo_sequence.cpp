@@ -57,12 +57,12 @@ constexpr std::array<Placement, 4> kPlacements = {{
 }};
 
 // Where the pointer rests while the window scrolls; the Compile button (slot
-// (3, 10)); the Help button.
+// (3, 10)); the Fill button, which opens a symbol's text.
 constexpr Point kRightEdge = {630, 170};
 constexpr Point kLowerEdge = {350, 285};
 constexpr Point kCompileButton = {110, 270};
-constexpr Cell kHelpSlot = {1, 11};
-constexpr Point kHelpSlotPoint = {30, 295};
+constexpr Cell kFillSlot = {1, 11};
+constexpr Point kFillSlotPoint = {30, 295};
 
 // The step's number on the trace port, so that a run can be followed (and cut
 // short) step by step.
@@ -125,19 +125,19 @@ void place(const Placement& p, bool first) {
 }
 
 // Step 9: the cursor goes back to the second symbol, then the pointer to the
-// Help button, which stays framed.
-void pointAtHelp() {
+// Fill button, which stays framed.
+void pointAtFill() {
   showPointer();
   glideTo({391, 77});
   toggleCursorFrame();
   setCursor({4, 2});
   toggleCursorFrame();
-  glideTo(kHelpSlotPoint);
+  glideTo(kFillSlotPoint);
   diagramView.cursorFrameOn = true;
   toggleCursorFrame();
   diagramView.cursorFrameOn = false;
   hidePointer();
-  framePaletteSlot(kHelpSlot.column, kHelpSlot.row);
+  framePaletteSlot(kFillSlot.column, kFillSlot.row);
   showPointer();
 }
 
@@ -231,7 +231,7 @@ void runDemoSequence() {
   }
 
   beginStep(9);
-  pointAtHelp();
+  pointAtFill();
   playSection();  // D9
 
   beginStep(10);
