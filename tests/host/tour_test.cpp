@@ -301,7 +301,10 @@ TEST(Tour, TheMapFollowsTheScrollFromItsSecondPosition) {
 
 TEST(Tour, SpaceCutsTheWindowsShortButNotTheOneSecondWaits) {
   std::string keys;
-  for (int tenth = 1; tenth <= 3000; tenth += 2) keys += (keys.empty() ? "" : ",") + std::to_string(tenth / 10.0) + ":space";
+  // Space every 0.2 s for the first 250 s: long enough for the whole tour cut short.
+  for (int tenth = 1; tenth <= 2500; tenth += 2) {
+    keys += (keys.empty() ? "" : ",") + std::to_string(tenth / 10.0) + ":space";
+  }
   TourRun run;
   run.run({"--keys", keys});
   ASSERT_EQ(run.exitCode(), 0) << run.output();
