@@ -43,6 +43,11 @@ struct Heap {
   std::map<uint32_t, uint32_t> freeRanges;  // offset -> length, never adjacent
   std::unordered_map<void*, Block> blocks;
 
+  // The blocks still allocated when the host process ends go with the heap.
+  ~Heap() {
+    for (auto& [p, b] : blocks) std::free(p);
+  }
+
   void init(uint32_t bytes) {
     for (auto& [p, b] : blocks) std::free(p);
     blocks.clear();
