@@ -12,8 +12,13 @@ namespace graph = platform::graph;
 
 namespace {
 
-// Pascal's Round: halves away from zero.
-long roundHalfAway(double v) { return std::lround(v); }
+// Pascal's Round: halves away from zero.  Past the 32-bit range (an absurd scale
+// factor in a script) it saturates rather than overflow.
+long roundHalfAway(double v) {
+  if (!(v > -2147483648.0)) return -2147483648L;  // NaN too
+  if (v > 2147483647.0) return 2147483647L;
+  return std::lround(v);
+}
 
 uint16_t clampSize(long v) { return static_cast<uint16_t>(std::clamp<long>(v, 0, 65535)); }
 
