@@ -188,5 +188,27 @@ TEST_F(DamagedScript, AMoveWithNoStepsOrNegativeStepsEndsAtItsTarget) {
   }
 }
 
+// The whole program on the tour's own script cut short in the middle of a record:
+// the sections before the cut play, then read error 100 with its report.
+TEST(DamagedTourScript, ACutScriptEndsTheTourWithReadError100AndLeavesNothing) {
+  const std::string whole = readAll(fs::path(VELT_BINARY_DIR) / "veltdemo.win");
+  ASSERT_GT(whole.size(), 1000u);
+  // The cut lies inside a record: the offset of a record's start plus one.
+  size_t cut = 0;
+  while (cut + 1 + static_cast<uint8_t>(whole[cut]) < whole.size() / 2) cut += 1 + static_cast<uint8_t>(whole[cut]);
+  cut += 2;
+  Scratch scratch;
+  TourSetup setup;
+  setup.dosDir = scratch.dir("dos");
+  setup.outDir = scratch.dir("out");
+  std::ofstream(setup.dosDir / "veltdemo.win", std::ios::binary) << whole.substr(0, cut);
+  const TourResult r = runTour(setup);
+  EXPECT_EQ(r.exitCode, 100);
+  EXPECT_EQ(r.how(), "error");
+  EXPECT_NE(r.err.find("Runtime error 100"), std::string::npos) << r.err;
+  EXPECT_FALSE(r.events("section").empty());
+  EXPECT_EQ(entries(setup.dosDir), std::vector<std::string>{"veltdemo.win"});
+}
+
 }  // namespace
 }  // namespace reliability
