@@ -1,5 +1,8 @@
 #include "host/screen_image.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/bios.h"
@@ -13,19 +16,36 @@ namespace {
 constexpr platform::MachineTime kCursorPhase = 8 * platform::ega::kFrameMicros;
 constexpr platform::MachineTime kCharacterPhase = 16 * platform::ega::kFrameMicros;
 
+// A plane byte spread over eight pixel bytes, bit 7 (the leftmost pixel) into
+// the first: shifted by the plane number and or-ed together, four of them make
+// eight colour numbers at once.  The live window, the recording and the
+// snapshots take the picture this way for every frame.
+struct PlaneSpread {
+  std::array<std::array<uint8_t, 8>, 256> bytes{};
+  constexpr PlaneSpread() {
+    for (int b = 0; b < 256; ++b)
+      for (int bit = 0; bit < 8; ++bit) bytes[b][bit] = static_cast<uint8_t>((b >> (7 - bit)) & 1);
+  }
+};
+constexpr PlaneSpread kSpread;
+
+uint64_t spread(uint8_t planeByte) {
+  uint64_t v;
+  std::memcpy(&v, kSpread.bytes[planeByte].data(), 8);
+  return v;
+}
+
 void captureGraphics(ScreenImage& image) {
   namespace ega = platform::ega;
   const uint8_t* planes[4] = {ega::plane(0), ega::plane(1), ega::plane(2), ega::plane(3)};
   const int page = ega::visiblePage();
   for (int y = 0; y < kScreenHeight; ++y) {
     uint8_t* out = &image.pixels[y * kScreenWidth];
-    for (int column = 0; column < ega::kBytesPerRow; ++column) {
-      uint16_t offset = ega::offsetOf(page, column * 8, y);
-      uint8_t b0 = planes[0][offset], b1 = planes[1][offset], b2 = planes[2][offset], b3 = planes[3][offset];
-      for (int bit = 7; bit >= 0; --bit) {
-        *out++ = static_cast<uint8_t>(((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) | (((b2 >> bit) & 1) << 2) |
-                                      (((b3 >> bit) & 1) << 3));
-      }
+    for (int column = 0; column < ega::kBytesPerRow; ++column, out += 8) {
+      const uint16_t offset = ega::offsetOf(page, column * 8, y);
+      const uint64_t v = spread(planes[0][offset]) | spread(planes[1][offset]) << 1 |
+                         spread(planes[2][offset]) << 2 | spread(planes[3][offset]) << 3;
+      std::memcpy(out, &v, 8);
     }
   }
   for (int i = 0; i < 16; ++i) image.colours[i] = ega::rgbOf(ega::paletteRegister(i));
