@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bench_machine.h"
@@ -20,6 +21,7 @@ namespace {
 void FullScreenBar(benchmark::State& state) {
   bench::startGraphics();
   graph::setFillStyle(static_cast<int>(state.range(0)), 9);
+  state.SetLabel(state.range(0) == graph::SolidFill ? "solid" : "hatched");
   for (auto _ : state) graph::bar(0, 0, 639, 349);
   benchmark::DoNotOptimize(platform::ega::plane(0)[0]);
 }
@@ -29,6 +31,7 @@ BENCHMARK(FullScreenBar)->Arg(graph::SolidFill)->Arg(graph::HatchFill);
 void ThousandLines(benchmark::State& state) {
   bench::startGraphics();
   graph::setWriteMode(static_cast<int>(state.range(0)));
+  state.SetLabel(state.range(0) == graph::XorPut ? "xor" : "copy");
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
       graph::setColour(i);
@@ -71,6 +74,7 @@ void Text(benchmark::State& state) {
   bench::startGraphics();
   const auto font = static_cast<int>(state.range(0));
   graph::setTextStyle(font, graph::HorizDir, font == graph::DefaultFont ? 1 : 4);
+  state.SetLabel(font == graph::DefaultFont ? "bitmap 8x8" : font == graph::SmallFont ? "small, size 4" : "triplex, size 4");
   const std::string line = cp("Окна, меню и диалоги: схема программы 12");
   for (auto _ : state) {
     for (int row = 0; row < 20; ++row) {
@@ -98,6 +102,8 @@ void ImagePut(benchmark::State& state) {
   graph::getImage(100, 50, 419, 224, buffer.data());
   const int x = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(x % 8 ? "shifted, " : "byte-aligned, ") +
+                 (mode == graph::CopyPut ? "copy" : mode == graph::XorPut ? "xor" : "not"));
   for (auto _ : state) graph::putImage(x, 120, buffer.data(), mode);
 }
 BENCHMARK(ImagePut)->ArgsProduct({{200, 203}, {graph::CopyPut, graph::XorPut, graph::NotPut}});

@@ -370,10 +370,13 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
   };
   const LiveFigures title = measure(program, {}, runs);
   printLive("tour from the start", title);
-  // Space at once ends the title screen's long pause: the rest is the tour's
-  // busy part (menus, dialogs, pointer glides, effects).
-  const LiveFigures busy = measure(program, {"--keys", "1:space"}, runs);
-  printLive("tour past the title", busy);
+  // A viewer in a hurry: Space every two seconds cuts the tour's pauses short,
+  // so that the minute is mostly its busy part (menus, dialogs, pointer glides,
+  // effects).
+  std::string hurry;
+  for (int t = 1; t < seconds + 5; t += 2) hurry += (hurry.empty() ? "" : ",") + std::to_string(t) + ":space";
+  const LiveFigures busy = measure(program, {"--keys", hurry}, runs);
+  printLive("tour with Space every 2 s", busy);
   // Esc alone, several times: the window up, two seconds, then the key.
   LiveFigures esc;
   for (int i = 0; i < std::max(5, runs); ++i) {
