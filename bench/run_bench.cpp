@@ -2,9 +2,11 @@
 // time and peak memory of the process, from its start to its exit.
 //
 //   run_bench --program BUILD/veltdemo [--baseline BUILD/veltdemo-busywait]
+//             [--wincomp BUILD/wincomp]
 //             [--runs N] [--live-seconds S] [--no-live] [--no-headless]
 //
-// Headless: the process floor (--help), start-up and shutdown (Esc 1 ms in), then the whole tour
+// Headless: the process floor (--help), start-up and shutdown (Esc 1 ms in), a
+// ten-minute wait (a script of long waits, compiled with wincomp), the whole tour
 // without outputs, with --trace, with --record (GIF) and with --audio (WAV).
 // Live, on a private Xvfb server: the CPU use of the window over a stretch of the
 // tour (the median of one-second samples, from the kernel's per-thread run
@@ -176,7 +178,26 @@ void headlessCase(const std::string& name, const std::vector<std::string>& args,
   printRow(name + ": peak memory", "MB", spreadOf(peak));
 }
 
-void headless(const std::string& program, const fs::path& work, int runs) {
+// A window script whose first section, the title screen's, is one window that
+// waits ten times for Space (65535 ms each); every later section is empty.  The
+// whole run is then about ten minutes of machine time spent waiting.  Returns
+// its directory, or nothing when it cannot be compiled.
+std::string longWaitScript(const std::string& wincomp, const fs::path& work) {
+  const fs::path dir = work / "long";
+  fs::create_directories(dir);
+  std::ofstream source(dir / "long.txt");
+  source << "Ten minutes of the longest pauses.\n{\n.x 96\n.y 8\nWaiting\n_show\n";
+  for (int i = 0; i < 10; ++i) source << "_wait\n";
+  source << "_hide\n}\n";
+  for (int i = 0; i < 40; ++i) source << ";\n";
+  source.close();
+  const Finished f = runToEnd({wincomp, "compile", (dir / "long.txt").string(), (dir / "veltdemo.win").string()});
+  if (!WIFEXITED(f.status) || WEXITSTATUS(f.status) != 0) return {};
+  return dir.string();
+}
+
+void headless(const std::string& program, const std::string& wincomp, const fs::path& work, int runs) {
+  const std::string longScript = wincomp.empty() ? std::string() : longWaitScript(wincomp, work);
   const std::string dir = work.string();
   const std::vector<std::string> base = {program, "--headless", "--seed", "1", "--dir", dir};
   auto with = [&](std::vector<std::string> extra) {
@@ -189,6 +210,10 @@ void headless(const std::string& program, const fs::path& work, int runs) {
   headlessCase("process floor (--help)", {program, "--help"}, runs);
   headlessCase("start-up and shutdown (--keys 0.001:esc)", with({"--keys", "0.001:esc"}), runs);
   headlessCase("whole tour, no outputs", base, runs);
+  if (!longScript.empty()) {
+    headlessCase("ten-minute wait (window script of long waits)",
+                 {program, "--headless", "--seed", "1", "--dir", longScript}, runs);
+  }
   headlessCase("whole tour, --trace", with({"--trace", (work / "tour.jsonl").string()}), runs);
   headlessCase("whole tour, --audio", with({"--audio", (work / "tour.wav").string()}), runs);
   headlessCase("whole tour, --record", with({"--record", (work / "tour.gif").string()}), std::max(1, runs / 2));
@@ -398,7 +423,7 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string program, baseline;
+  std::string program, baseline, wincomp;
   int runs = 5, liveSeconds = 60;
   bool doLive = true, doHeadless = true;
   for (int i = 1; i < argc; ++i) {
@@ -412,12 +437,13 @@ int main(int argc, char** argv) {
     };
     if (a == "--program") program = value();
     else if (a == "--baseline") baseline = value();
+    else if (a == "--wincomp") wincomp = value();
     else if (a == "--runs") runs = std::max(1, std::atoi(value().c_str()));
     else if (a == "--live-seconds") liveSeconds = std::max(1, std::atoi(value().c_str()));
     else if (a == "--no-live") doLive = false;
     else if (a == "--no-headless") doHeadless = false;
     else {
-      std::fprintf(stderr, "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--runs N] "
+      std::fprintf(stderr, "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--wincomp WINCOMP] [--runs N] "
                            "[--live-seconds S] [--no-live] [--no-headless]\n");
       return 2;
     }
@@ -428,7 +454,7 @@ int main(int argc, char** argv) {
   }
   std::string pattern = (fs::temp_directory_path() / "veltdemo-bench-XXXXXX").string();
   const fs::path work = ::mkdtemp(pattern.data());
-  if (doHeadless) headless(program, work, runs);
+  if (doHeadless) headless(program, wincomp, work, runs);
   if (doLive) live(program, baseline, work, liveSeconds, std::max(1, runs / 5));
   std::error_code ec;
   fs::remove_all(work, ec);
