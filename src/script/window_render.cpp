@@ -22,12 +22,16 @@ long roundHalfAway(double v) {
 
 uint16_t clampSize(long v) { return static_cast<uint16_t>(std::clamp<long>(v, 0, 65535)); }
 
+// The font's scale multiplier, a 16-bit word in the graphics library's interface:
+// an absurd "xsize" gives the largest scale (655 times) rather than strokes
+// billions of pixels long that would take hours to draw.
+int scaleMultiplier(double factor) { return clampSize(roundHalfAway(factor * 100)); }
+
 }  // namespace
 
 void WindowScript::setWindowTextStyle() {
   graph::setTextStyle(graph::SmallFont, graph::HorizDir, graph::kUserCharSize);
-  graph::setUserCharSize(static_cast<int>(roundHalfAway(xsize * 100)), 100,
-                         static_cast<int>(roundHalfAway(ysize * 100)), 100);
+  graph::setUserCharSize(scaleMultiplier(xsize), 100, scaleMultiplier(ysize), 100);
   graph::setTextJustify(center ? graph::CenterText : graph::LeftText, graph::TopText);
 }
 
