@@ -151,10 +151,14 @@ class Viewer final : public platform::clock::Attendant {
   size_t next_ = 0;
 };
 
+// The child's exit code when it should run unprivileged and cannot.
+constexpr int kCannotDropPrivileges = 125;
+
 inline void dropPrivileges() {
   if (::geteuid() != 0) return;
   constexpr uid_t kNobody = 65534;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+    ::_exit(kCannotDropPrivileges);
 }
 
 // Runs the demonstration once in a child process.
