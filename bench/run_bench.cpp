@@ -359,7 +359,8 @@ void printLive(const std::string& name, const LiveFigures& f) {
   printRow(name + ": peak memory", "MB", spreadOf(f.peak));
 }
 
-void live(const std::string& program, const std::string& baseline, const fs::path& work, int seconds, int runs) {
+void live(const std::string& program, const std::string& baseline, const std::string& wincomp, const fs::path& work,
+          int seconds, int runs) {
   XServer x;
   if (!x.start()) {
     std::printf("\nLive: skipped, Xvfb could not start\n");
@@ -372,11 +373,12 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
   }
   const std::string dir = work.string();
   printHeader("Live window under Xvfb (" + std::to_string(seconds) + " s of CPU samples per run)");
-  auto measure = [&](const std::string& exe, const std::vector<std::string>& extra, int n) {
+  auto measure = [&](const std::string& exe, const std::vector<std::string>& extra, int n,
+                     const std::string& runDir = {}) {
     LiveFigures f;
     std::vector<double> samples;
     for (int i = 0; i < n; ++i) {
-      std::vector<std::string> args = {exe, "--dir", dir, "--seed", "1"};
+      std::vector<std::string> args = {exe, "--dir", runDir.empty() ? dir : runDir, "--seed", "1"};
       args.insert(args.end(), extra.begin(), extra.end());
       auto r = liveRun(x, keys, args, seconds);
       if (!r) {
@@ -399,9 +401,17 @@ void live(const std::string& program, const std::string& baseline, const fs::pat
   // so that the minute is mostly its busy part (menus, dialogs, pointer glides,
   // effects).
   std::string hurry;
-  for (int t = 1; t < seconds + 5; t += 2) hurry += (hurry.empty() ? "" : ",") + std::to_string(t) + ":space";
+  for (int t = 1; t < seconds + 5; t += 2) {
+    if (!hurry.empty()) hurry += ',';
+    hurry += std::to_string(t);
+    hurry += ":space";
+  }
   const LiveFigures busy = measure(program, {"--keys", hurry}, runs);
   printLive("tour with Space every 2 s", busy);
+  // Nothing but waiting: the script of long waits holds the title screen's
+  // window up for ten minutes.
+  const std::string longScript = wincomp.empty() ? std::string() : longWaitScript(wincomp, work);
+  if (!longScript.empty()) printLive("waiting (script of long waits)", measure(program, {}, runs, longScript));
   // Esc alone, several times: the window up, two seconds, then the key.
   LiveFigures esc;
   for (int i = 0; i < std::max(5, runs); ++i) {
@@ -455,7 +465,7 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "veltdemo-bench-XXXXXX").string();
   const fs::path work = ::mkdtemp(pattern.data());
   if (doHeadless) headless(program, wincomp, work, runs);
-  if (doLive) live(program, baseline, work, liveSeconds, std::max(1, runs / 5));
+  if (doLive) live(program, baseline, wincomp, work, liveSeconds, std::max(1, runs / 5));
   std::error_code ec;
   fs::remove_all(work, ec);
   return 0;
