@@ -42,9 +42,17 @@ class Budget final : public platform::clock::Attendant {
   platform::MachineTime limit_;
 };
 
-// The scratch directory of this process, emptied before every input.
+// The scratch directory of this process, emptied before every input: the one
+// VELT_FUZZ_SCRATCH names (scripts/fuzz gives each target its own inside its
+// work directory), else a fresh one in the temporary directory.  libFuzzer ends
+// without running exit handlers after a crash or a timeout, so only the first
+// kind is sure to be cleaned up with its work directory.
 inline const fs::path& scratch() {
   static const fs::path dir = [] {
+    if (const char* given = std::getenv("VELT_FUZZ_SCRATCH"); given && *given) {
+      fs::create_directories(given);
+      return fs::path(given);
+    }
     std::string pattern = (fs::temp_directory_path() / "veltfuzz.XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     std::atexit([] {
