@@ -600,13 +600,17 @@ void reset() {
   defaultSettings();
 }
 
+// A registration failure armed by a test hook: reported once, by the next registration.
+static bool takeArmedFailure(int& code) {
+  if (lib.armedFailure == grOk) return false;
+  code = lib.armedFailure;
+  lib.armedFailure = grOk;
+  fail(code);
+  return true;
+}
+
 int registerDriver(int driver) {
-  if (lib.armedFailure != grOk) {
-    const int code = lib.armedFailure;
-    lib.armedFailure = grOk;
-    fail(code);
-    return code;
-  }
+  if (int code; takeArmedFailure(code)) return code;
   if (driver != kEga && driver != kDetect) {
     fail(grInvalidDriver);
     return grInvalidDriver;
@@ -617,12 +621,7 @@ int registerDriver(int driver) {
 int registerFont(int font) {
   if (font == SmallFont) lib.fontFile = "LITT.CHR";
   if (font == TriplexFont) lib.fontFile = "TRIP.CHR";
-  if (lib.armedFailure != grOk) {
-    const int code = lib.armedFailure;
-    lib.armedFailure = grOk;
-    fail(code);
-    return code;
-  }
+  if (int code; takeArmedFailure(code)) return code;
   if (font != SmallFont && font != TriplexFont) {
     fail(grInvalidFontNum);
     return grInvalidFontNum;
