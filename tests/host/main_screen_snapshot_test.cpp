@@ -7,6 +7,7 @@
 #include <string>
 
 #include "diagram/cell_symbols.h"
+#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
 #include "diagram/graphics_settings.h"
@@ -27,17 +28,7 @@ namespace {
 class MainScreenSnapshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::dos::Config config;
-    config.seed = 1;
-    platform::powerOn(config);
-    resetPointer();
-    resetPlayback();
-    initGraphicsSettingsStack();
-    graph::registerDriver(graph::kEga);
-    graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    diagramView = DiagramView{};
-    diagramView.screenRight = static_cast<int16_t>(graph::getMaxX());
-    diagramView.screenBottom = static_cast<int16_t>(graph::getMaxY());
+    diagram_test::powerOnGraphics();
     dir_ = fs::path(VELT_BINARY_DIR) / "snapshots";
     fs::create_directories(dir_);
   }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "diagram/cell_symbols.h"
+#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
 #include "diagram/graphics_settings.h"
@@ -239,15 +240,7 @@ struct GivenCell {
 };
 
 Picture referenceWindow(const std::vector<GivenCell>& cells) {
-  platform::dos::Config config;
-  config.seed = 1;
-  platform::powerOn(config);
-  resetPointer();
-  resetPlayback();
-  initGraphicsSettingsStack();
-  graph::registerDriver(graph::kEga);
-  graph::initGraph(graph::kEga, graph::kEgaHi, "");
-  diagramView = DiagramView{};
+  diagram_test::powerOnGraphics();
   diagramView.programName = "FIRST";
   for (const auto& c : cells) diagramView.cell(c.column, c.row) = c.kind;
   redrawDiagramWindow();
