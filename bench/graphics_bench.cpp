@@ -74,7 +74,9 @@ void Text(benchmark::State& state) {
   bench::startGraphics();
   const auto font = static_cast<int>(state.range(0));
   graph::setTextStyle(font, graph::HorizDir, font == graph::DefaultFont ? 1 : 4);
-  state.SetLabel(font == graph::DefaultFont ? "bitmap 8x8" : font == graph::SmallFont ? "small, size 4" : "triplex, size 4");
+  state.SetLabel(font == graph::DefaultFont ? "bitmap 8x8"
+                 : font == graph::SmallFont ? "small, size 4"
+                                            : "triplex, size 4");
   const std::string line = cp("Окна, меню и диалоги: схема программы 12");
   for (auto _ : state) {
     for (int row = 0; row < 20; ++row) {
@@ -102,8 +104,9 @@ void ImagePut(benchmark::State& state) {
   graph::getImage(100, 50, 419, 224, buffer.data());
   const int x = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));
-  state.SetLabel(std::string(x % 8 ? "shifted, " : "byte-aligned, ") +
-                 (mode == graph::CopyPut ? "copy" : mode == graph::XorPut ? "xor" : "not"));
+  state.SetLabel(std::string(x % 8 ? "shifted, " : "byte-aligned, ") + (mode == graph::CopyPut  ? "copy"
+                                                                        : mode == graph::XorPut ? "xor"
+                                                                                                : "not"));
   for (auto _ : state) graph::putImage(x, 120, buffer.data(), mode);
 }
 BENCHMARK(ImagePut)->ArgsProduct({{200, 203}, {graph::CopyPut, graph::XorPut, graph::NotPut}});

@@ -14,6 +14,10 @@
 // moment it is sent) to the end of the process, and the
 // peak memory; the same for the busy-waiting baseline, and the ratio of the two.
 // Every figure is printed as min / median / max over the runs.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -34,10 +37,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-#include <dlfcn.h>
 
 extern char** environ;
 
@@ -53,9 +52,9 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 
 struct Finished {
   int status = 0;
-  double wall = 0;   // s
-  double cpu = 0;    // user + system, s
-  double peakMb = 0; // largest resident set
+  double wall = 0;    // s
+  double cpu = 0;     // user + system, s
+  double peakMb = 0;  // largest resident set
 };
 
 // Starts `args` with extra environment settings, its output to /dev/null.
@@ -234,8 +233,8 @@ class XServer {
       ::dup2(null, 1);
       ::dup2(null, 2);
       const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -306,8 +305,7 @@ struct LiveRun {
 
 // Starts the program in a window, waits until the window is there, samples its
 // CPU use every second for `seconds`, then presses Esc and times the end.
-std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const std::vector<std::string>& args,
-                               int seconds) {
+std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const std::vector<std::string>& args, int seconds) {
   const auto env = x.env();
   const auto started = Clock::now();
   const pid_t pid = spawn(args, env);
@@ -445,16 +443,24 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--program") program = value();
-    else if (a == "--baseline") baseline = value();
-    else if (a == "--wincomp") wincomp = value();
-    else if (a == "--runs") runs = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--live-seconds") liveSeconds = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--no-live") doLive = false;
-    else if (a == "--no-headless") doHeadless = false;
+    if (a == "--program")
+      program = value();
+    else if (a == "--baseline")
+      baseline = value();
+    else if (a == "--wincomp")
+      wincomp = value();
+    else if (a == "--runs")
+      runs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--live-seconds")
+      liveSeconds = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--no-live")
+      doLive = false;
+    else if (a == "--no-headless")
+      doHeadless = false;
     else {
-      std::fprintf(stderr, "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--wincomp WINCOMP] [--runs N] "
-                           "[--live-seconds S] [--no-live] [--no-headless]\n");
+      std::fprintf(stderr,
+                   "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--wincomp WINCOMP] [--runs N] "
+                   "[--live-seconds S] [--no-live] [--no-headless]\n");
       return 2;
     }
   }

@@ -48,8 +48,8 @@ void run(benchmark::State& state, Effect show, Effect hide) {
     hide(w.ws);
   }
   // Machine seconds per show and hide, for comparison with the wall time.
-  state.counters["machine_s"] = benchmark::Counter(
-      static_cast<double>(platform::clock::peek() - start) / 1e6 / static_cast<double>(state.iterations()));
+  state.counters["machine_s"] = benchmark::Counter(static_cast<double>(platform::clock::peek() - start) / 1e6 /
+                                                   static_cast<double>(state.iterations()));
 }
 
 void showWindow(WindowScript& w) { w.showWindow(); }

@@ -167,8 +167,8 @@ void drawCoordinateReadout() {
   graph::setFillStyle(graph::SolidFill, 0);
   const int w = graph::textWidth("xxx.xxx");
   graph::bar(v.screenRight - w - 5, kReadoutTop, v.screenRight, kReadoutBottom);
-  const std::string text = std::to_string(v.originRow + v.cursorRow - 1) + kMiddleDot +
-                           std::to_string(v.originColumn + v.cursorColumn - 1);
+  const std::string text =
+      std::to_string(v.originRow + v.cursorRow - 1) + kMiddleDot + std::to_string(v.originColumn + v.cursorColumn - 1);
   graph::outTextXY(v.screenRight - graph::textWidth(text) - 5, kReadoutTop + 1, text);
   popGraphicsSettings();
 }

@@ -39,12 +39,12 @@ struct Cell {
 
 // Dragging a symbol from the palette into the diagram window.
 struct Placement {
-  Cell slot;          // palette slot
-  Point inSlot;       // where the pointer picks the icon
-  Point target;       // where it lets it go, inside the window cell
-  Cell windowCell;    // the cell that receives the symbol
+  Cell slot;        // palette slot
+  Point inSlot;     // where the pointer picks the icon
+  Point target;     // where it lets it go, inside the window cell
+  Cell windowCell;  // the cell that receives the symbol
   CellKind kind;
-  Cell frameBefore;   // where the cursor frame stands before
+  Cell frameBefore;  // where the cursor frame stands before
 };
 
 // Begin, manual input, action, end: the start of a new program "FIRST", one
@@ -118,7 +118,8 @@ void place(const Placement& p, bool first) {
   unframePaletteSlot(p.slot.column, p.slot.row);
 
   diagramView.cursorFrameOn = true;
-  diagramView.cell(diagramView.originColumn + p.windowCell.column - 1, diagramView.originRow + p.windowCell.row - 1) = p.kind;
+  diagramView.cell(diagramView.originColumn + p.windowCell.column - 1, diagramView.originRow + p.windowCell.row - 1) =
+      p.kind;
   redrawDiagramWindow();
   setCursor(p.windowCell);
   toggleCursorFrame();
@@ -222,7 +223,7 @@ void runDemoSequence() {
   macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
   Str fileName = "NONAME";
   inputBox(cp("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
-  playSection();  // D4
+  playSection();                                          // D4
 
   beginStep(8);
   for (const Placement& p : kPlacements) {

@@ -1,17 +1,16 @@
 #include "host/gif_recorder.h"
 
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
-
-#include <gif_lib.h>
 
 #include "platform/bios.h"
 #include "platform/ega.h"

@@ -1,12 +1,11 @@
 #define SDL_MAIN_HANDLED
 #include "host/live_audio.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-
-#include <SDL.h>
 
 namespace host {
 namespace {

@@ -1,14 +1,14 @@
 #define SDL_MAIN_HANDLED
 #include "host/live_host.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
-
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include "host/sdl_keys.h"
 #include "platform/bios.h"
@@ -304,8 +304,8 @@ void LiveHost::present(platform::MachineTime now) {
     if (scaled_) SDL_DestroyTexture(scaled_);
     scaledWidth_ = kScreenWidth * mx;
     scaledHeight_ = kScreenHeight * my;
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth_,
-                                scaledHeight_);
+    scaled_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth_, scaledHeight_);
     if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
   }
   SDL_Texture* source = picture_;

@@ -68,7 +68,7 @@ class LiveHost final : public platform::clock::Attendant {
     bool printScreen;
   };
   std::deque<Pending> keys_;
-  uint8_t typingScan_ = 0;   // scan code of the key whose text is expected next
+  uint8_t typingScan_ = 0;     // scan code of the key whose text is expected next
   bool suppressText_ = false;  // the last key was taken with a modifier: drop its text
   bool closeRequested_ = false;
   int64_t lastPumpNs_ = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "host/stop_signals.h"
@@ -82,8 +81,8 @@ void Observer::onTraceLine(const std::string& line) {
     }
   }
   // The progress line names the section or scene the run is in.
-  if (gif_.isOpen() && (line.find("\"ev\":\"scene\"") != std::string::npos ||
-                        line.find("\"ev\":\"section\"") != std::string::npos)) {
+  if (gif_.isOpen() &&
+      (line.find("\"ev\":\"scene\"") != std::string::npos || line.find("\"ev\":\"section\"") != std::string::npos)) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_object()) {
       std::string ev = j.value("ev", "");
@@ -151,7 +150,8 @@ void Observer::finish(platform::MachineTime end) {
     showProgress(end, true);
     if (gif_.finish(end, error)) {
       const int n = gif_.frames();
-      warn("recording written to " + options_.recordFile + " (" + std::to_string(n) + (n == 1 ? " frame)" : " frames)"));
+      warn("recording written to " + options_.recordFile + " (" + std::to_string(n) +
+           (n == 1 ? " frame)" : " frames)"));
     } else {
       warn(error);
     }

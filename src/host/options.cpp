@@ -1,11 +1,10 @@
 #include "host/options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-
-#include <CLI/CLI.hpp>
 
 #include "host/pc_keys.h"
 
@@ -114,8 +113,8 @@ std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std:
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error) {
   unsigned h = 0, m = 0, s = 0;
   char tail = 0;
-  if (text.size() != 8 || std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 ||
-      !isDigit(text[0]) || !isDigit(text[3]) || !isDigit(text[6]) || h > 23 || m > 59 || s > 59) {
+  if (text.size() != 8 || std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 || !isDigit(text[0]) ||
+      !isDigit(text[3]) || !isDigit(text[6]) || h > 23 || m > 59 || s > 59) {
     error = "'" + text + "' is not a time of day HH:MM:SS";
     return std::nullopt;
   }
@@ -151,8 +150,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
                  "Write the screen at a machine time: .png (the visible picture) or .txt (the text screen)")
       ->type_name("SECONDS=FILE")
       ->group(watch);
-  app.add_option("--snap-on", snapOn,
-                 "Write the screen right after the first trace line that matches REGEX (%n in FILE: every match, numbered)")
+  app.add_option(
+         "--snap-on", snapOn,
+         "Write the screen right after the first trace line that matches REGEX (%n in FILE: every match, numbered)")
       ->type_name("REGEX=FILE")
       ->group(watch);
   std::vector<std::string> keys;
@@ -161,8 +161,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
                  "enter, prtsc, or one character")
       ->type_name("SECONDS:KEY,...")
       ->group(watch);
-  app.add_option("--record", o.recordFile, "Record the whole run as an animated GIF")->type_name("FILE.gif")->group(watch);
-  app.add_option("--audio", o.audioFile, "Write the speaker's sound as a WAV file")->type_name("FILE.wav")->group(watch);
+  app.add_option("--record", o.recordFile, "Record the whole run as an animated GIF")
+      ->type_name("FILE.gif")
+      ->group(watch);
+  app.add_option("--audio", o.audioFile, "Write the speaker's sound as a WAV file")
+      ->type_name("FILE.wav")
+      ->group(watch);
 
   auto* machine = "Machine";
   app.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock, as the program seeds it)")
@@ -176,8 +180,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->type_name("BYTES")
       ->check(CLI::Range(uint32_t{4096}, uint32_t{16u << 20}).description(""))
       ->group(machine);
-  app.add_option("--dir", o.dir, "DOS current directory: where the window script is looked for first and "
-                                 "where the program writes (default: the working directory)")
+  app.add_option("--dir", o.dir,
+                 "DOS current directory: where the window script is looked for first and "
+                 "where the program writes (default: the working directory)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""))
       ->group(machine);

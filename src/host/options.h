@@ -15,9 +15,9 @@ namespace host {
 struct ScheduledKey {
   platform::MachineTime time;
   uint8_t scanCode;
-  uint8_t character;   // code page 866
-  bool printScreen;    // the print-screen key rather than a keyboard stroke
-  std::string name;    // as written in --keys, for messages and the trace
+  uint8_t character;  // code page 866
+  bool printScreen;   // the print-screen key rather than a keyboard stroke
+  std::string name;   // as written in --keys, for messages and the trace
 };
 
 struct TimedSnap {

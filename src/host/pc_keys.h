@@ -15,8 +15,8 @@ struct PcKey {
 
 // Scan codes of the keys that carry no character or that hosts treat specially.
 namespace scan {
-constexpr uint8_t kEsc = 0x01, kMinus = 0x0C, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C,
-                  kS = 0x1F, kSpace = 0x39, kKeypadMinus = 0x4A, kKeypadPlus = 0x4E;
+constexpr uint8_t kEsc = 0x01, kMinus = 0x0C, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kS = 0x1F, kSpace = 0x39,
+                  kKeypadMinus = 0x4A, kKeypadPlus = 0x4E;
 }  // namespace scan
 
 // The key a character is typed on: US positions for Latin letters, digits and

@@ -43,8 +43,8 @@ void captureGraphics(ScreenImage& image) {
     uint8_t* out = &image.pixels[y * kScreenWidth];
     for (int column = 0; column < ega::kBytesPerRow; ++column, out += 8) {
       const uint16_t offset = ega::offsetOf(page, column * 8, y);
-      const uint64_t v = spread(planes[0][offset]) | spread(planes[1][offset]) << 1 |
-                         spread(planes[2][offset]) << 2 | spread(planes[3][offset]) << 3;
+      const uint64_t v = spread(planes[0][offset]) | spread(planes[1][offset]) << 1 | spread(planes[2][offset]) << 2 |
+                         spread(planes[3][offset]) << 3;
       std::memcpy(out, &v, 8);
     }
   }

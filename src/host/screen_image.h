@@ -17,7 +17,7 @@ constexpr int kScreenHeight = 350;
 
 struct ScreenImage {
   std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenWidth * kScreenHeight);  // colour numbers
-  std::array<uint32_t, 16> colours{};  // 0xRRGGBB of each colour number
+  std::array<uint32_t, 16> colours{};                                                // 0xRRGGBB of each colour number
   bool textMode = false;
 
   uint32_t rgb(int x, int y) const { return colours[pixels[y * kScreenWidth + x]]; }

@@ -76,16 +76,30 @@ uint8_t pcScanCode(SDL_Scancode code) {
 
 KeyMeaning keyMeaning(const SDL_Keysym& key) {
   switch (key.scancode) {
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT:
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
-    case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
     case SDL_SCANCODE_MODE:
       return {KeyKind::Modifier, 0};
-    case SDL_SCANCODE_ESCAPE: return {KeyKind::Fixed, 27};
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return {KeyKind::Fixed, 13};
-    case SDL_SCANCODE_BACKSPACE: return {KeyKind::Fixed, 8};
-    case SDL_SCANCODE_TAB: return {KeyKind::Fixed, 9};
-    default: break;
+    case SDL_SCANCODE_ESCAPE:
+      return {KeyKind::Fixed, 27};
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return {KeyKind::Fixed, 13};
+    case SDL_SCANCODE_BACKSPACE:
+      return {KeyKind::Fixed, 8};
+    case SDL_SCANCODE_TAB:
+      return {KeyKind::Fixed, 9};
+    default:
+      break;
   }
   // Without Num Lock the keypad's digits are cursor keys.
   if (isKeypadDigit(key.scancode) && !(key.mod & KMOD_NUM)) return {KeyKind::Fixed, 0};

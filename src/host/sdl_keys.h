@@ -4,10 +4,10 @@
 // text the user's layout makes of them (SDL_TEXTINPUT), converted to code page 866.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <SDL.h>
 
 namespace host {
 

@@ -1,12 +1,12 @@
 #include "host/snapshot.h"
 
+#include <png.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-
-#include <png.h>
 
 namespace host {
 namespace {

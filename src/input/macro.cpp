@@ -38,9 +38,7 @@ constexpr int32_t kMaxSteps = 50;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isDigitOrMinus(char c) { return isDigit(c) || c == '-'; }
 
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The length of the run of characters from `from` on that `accept` takes.
 template <typename Accept>
@@ -71,9 +69,7 @@ int16_t parseNumber(std::string_view text) {
 
 // Removes a token of `length` characters that ends in a number, and the one
 // separator after it when there is one.
-void removeNumberToken(size_t length) {
-  macroText.erase(0, std::min(macroText.size(), length + 1));
-}
+void removeNumberToken(size_t length) { macroText.erase(0, std::min(macroText.size(), length + 1)); }
 
 // The number right after a prefix of `prefixLength` characters: the run that
 // `accept` takes.  Removes the token and its separator; `given` tells whether
@@ -125,11 +121,7 @@ void runMacroHook() {
 
 void tracePointerMove(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps) {
   if (!platform::trace::enabled()) return;
-  platform::trace::Event("pointer")
-      .nums("from", {x1, y1})
-      .nums("to", {x2, y2})
-      .num("steps", steps)
-      .emit();
+  platform::trace::Event("pointer").nums("from", {x1, y1}).nums("to", {x2, y2}).num("steps", steps).emit();
 }
 
 }  // namespace
@@ -140,8 +132,7 @@ void readMacroToken(Str& kind, int16_t& a, int16_t& b) {
 
   if (front.empty()) {
     kind = "E";
-  } else if (front[0] == 'M' && front.size() > 1 &&
-             (front[1] == ',' || isDigitOrMinus(front[1]))) {
+  } else if (front[0] == 'M' && front.size() > 1 && (front[1] == ',' || isDigitOrMinus(front[1]))) {
     kind = "M";
     readRelativeMove(a, b);
   } else if (startsWith(front, "MB")) {

@@ -33,9 +33,8 @@ namespace {
 constexpr int kArrowWidth = 11;
 constexpr int kArrowHeight = 16;
 constexpr const char* kArrow[kArrowHeight] = {
-    "BB.........", "BWB........", "BWWB.......", "BWWWB......",
-    "BWWWWB.....", "BWWWWWB....", "BWWWWWWB...", "BWWWWWWWB..",
-    "BWWWWWWWWB.", "BWWWWWWWWWB", "BWWWWWB....", "BWW.BWWB...",
+    "BB.........", "BWB........", "BWWB.......", "BWWWB......", "BWWWWB.....", "BWWWWWB....",
+    "BWWWWWWB...", "BWWWWWWWB..", "BWWWWWWWWB.", "BWWWWWWWWWB", "BWWWWWB....", "BWW.BWWB...",
     "BW..BWWB...", ".....BWWB..", ".....BWWB..", "......BWWB.",
 };
 

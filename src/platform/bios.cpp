@@ -25,9 +25,7 @@ namespace {
 constexpr uint64_t kPitHz = 1193182;
 constexpr uint64_t kMicrosPerTickDenominator = 65536ull * 1'000'000ull;
 
-uint64_t originMicros() {
-  return static_cast<uint64_t>(dos::config().startSecondOfDay % 86400) * kMicrosPerSecond;
-}
+uint64_t originMicros() { return static_cast<uint64_t>(dos::config().startSecondOfDay % 86400) * kMicrosPerSecond; }
 
 uint64_t ticksAt(MachineTime t) {
   const uint64_t m = originMicros() + t;
@@ -157,8 +155,7 @@ void drawGlyph(uint8_t character, uint8_t colour) {
 // One character of teletype or console output.  `attribute` < 0 keeps the
 // cell's attribute (BIOS teletype); otherwise the cell takes it (console).
 void output(uint8_t character, uint8_t colour, int attribute) {
-  const uint8_t scrollAttr =
-      attribute >= 0 ? static_cast<uint8_t>(attribute) : (&cell(g_row, g_column))[1];
+  const uint8_t scrollAttr = attribute >= 0 ? static_cast<uint8_t>(attribute) : (&cell(g_row, g_column))[1];
   switch (character) {
     case 7:  // the bell: the beep is left out
       return;
@@ -196,9 +193,7 @@ uint32_t monotonicTicks() { return static_cast<uint32_t>(ticksAt(clock::now()));
 
 uint64_t timeOfTick(uint32_t tick) { return timeOfAbsoluteTick(tick); }
 
-void idleUntilNextTick() {
-  clock::idleUntil(timeOfAbsoluteTick(ticksAt(clock::peek()) + 1));
-}
+void idleUntilNextTick() { clock::idleUntil(timeOfAbsoluteTick(ticksAt(clock::peek()) + 1)); }
 
 // ---------------------------------------------------------------------------
 InterruptsMasked::InterruptsMasked() { ++g_maskDepth; }

@@ -63,11 +63,11 @@ bool inInterruptHandler();
 // The keyboard buffer: the BIOS's ring of 16 words in the data area with a head
 // and a tail; it holds at most 15 keys (full when the tail is one behind the head).
 // A key is scan code x 256 + character.
-bool keyWaiting();            // int 16h function 1 (services the host first)
-uint16_t readKeyWord();       // int 16h function 0: waits for a key (idling)
-bool stuffKey(uint16_t key);  // put at the tail; false (dropped) when full
+bool keyWaiting();                              // int 16h function 1 (services the host first)
+uint16_t readKeyWord();                         // int 16h function 0: waits for a key (idling)
+bool stuffKey(uint16_t key);                    // put at the tail; false (dropped) when full
 void stuffString(std::string_view characters);  // each character with scan code 0
-void clearKeyboardBuffer();  // also forgets the scan code that readKey keeps
+void clearKeyboardBuffer();                     // also forgets the scan code that readKey keeps
 int keysInBuffer();
 // For interrupt handlers: take the oldest or the newest key out of the buffer
 // without servicing the clock; false when it is empty.

@@ -44,20 +44,19 @@ MachineTime nextEventAfter(MachineTime t) {
 }  // namespace
 
 RealSource::RealSource()
-    : originNs_(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::steady_clock::now().time_since_epoch())
-                    .count()) {}
+    : originNs_(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count()) {}
 
 MachineTime RealSource::now() const {
-  const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
+  const int64_t ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   return ns > originNs_ ? static_cast<MachineTime>((ns - originNs_) / 1000) : 0;
 }
 
 void RealSource::passUntil(MachineTime t) {
-  const auto target = std::chrono::steady_clock::time_point(
-      std::chrono::nanoseconds(originNs_) + std::chrono::microseconds(t));
+  const auto target =
+      std::chrono::steady_clock::time_point(std::chrono::nanoseconds(originNs_) + std::chrono::microseconds(t));
   std::this_thread::sleep_until(target);
 }
 
@@ -87,9 +86,7 @@ void waitUntil(MachineTime t) {
   }
 }
 
-void delayMs(unsigned ms) {
-  waitUntil(g_source->now() + static_cast<MachineTime>(ms) * 1000);
-}
+void delayMs(unsigned ms) { waitUntil(g_source->now() + static_cast<MachineTime>(ms) * 1000); }
 
 void idleUntil(MachineTime limit) {
   const MachineTime n = g_source->now();

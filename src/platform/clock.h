@@ -74,9 +74,9 @@ void reset();
 Source& source();
 
 // Program-facing operations.  All of them service the attendant.
-MachineTime now();                  // read the clock
-void waitUntil(MachineTime t);      // idle until t (events in between are delivered)
-void delayMs(unsigned ms);          // the run-time library's plain millisecond delay
+MachineTime now();              // read the clock
+void waitUntil(MachineTime t);  // idle until t (events in between are delivered)
+void delayMs(unsigned ms);      // the run-time library's plain millisecond delay
 // Idle until the next moment something can change: `limit`, or an earlier host event.
 // Busy-wait loops call this instead of spinning, so that virtual time jumps.
 void idleUntil(MachineTime limit);

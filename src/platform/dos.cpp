@@ -96,13 +96,12 @@ uint8_t fold(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c + 32);
   if (c >= 0x80 && c <= 0x8F) return static_cast<uint8_t>(c + 0x20);  // А..П
   if (c >= 0x90 && c <= 0x9F) return static_cast<uint8_t>(c + 0x50);  // Р..Я
-  if (c == 0xF0) return 0xF1;                                          // Ё
+  if (c == 0xF0) return 0xF1;                                         // Ё
   return c;
 }
 
 bool sameName(std::string_view a866, std::string_view b866) {
-  return a866.size() == b866.size() &&
-         std::equal(a866.begin(), a866.end(), b866.begin(), [](char x, char y) {
+  return a866.size() == b866.size() && std::equal(a866.begin(), a866.end(), b866.begin(), [](char x, char y) {
            return fold(static_cast<uint8_t>(x)) == fold(static_cast<uint8_t>(y));
          });
 }
@@ -139,9 +138,9 @@ std::optional<std::string> findEntry(const std::string& dir, std::string_view co
 }
 
 struct Resolved {
-  std::string path;       // host path (the last part as given when it does not exist)
-  bool directoryOk;       // every directory on the way exists (and is no link)
-  bool exists;            // the last part names an existing entry
+  std::string path;  // host path (the last part as given when it does not exist)
+  bool directoryOk;  // every directory on the way exists (and is no link)
+  bool exists;       // the last part names an existing entry
 };
 
 // A DOS name in the DOS current directory, "C:\" being that directory too.
@@ -272,33 +271,60 @@ void halt(int code, EndHow how) { throw ProgramEnd{code, how}; }
 
 const char* runErrorText(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 6: return "Invalid file handle";
-    case 12: return "Invalid file access code";
-    case 15: return "Invalid drive number";
-    case 100: return "Disk read error";
-    case 101: return "Disk write error";
-    case 102: return "File not assigned";
-    case 103: return "File not open";
-    case 104: return "File not open for input";
-    case 105: return "File not open for output";
-    case 106: return "Invalid numeric format";
-    case 150: return "Disk is write-protected";
-    case 152: return "Drive not ready";
-    case 162: return "Hardware failure";
-    case 200: return "Division by zero";
-    case 201: return "Range check error";
-    case 202: return "Stack overflow error";
-    case 203: return "Heap overflow error";
-    case 204: return "Invalid pointer operation";
-    case 205: return "Floating point overflow";
-    case 206: return "Floating point underflow";
-    case 207: return "Invalid floating point operation";
-    case 215: return "Arithmetic overflow error";
-    default: return "Unknown error";
+    case 2:
+      return "File not found";
+    case 3:
+      return "Path not found";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 6:
+      return "Invalid file handle";
+    case 12:
+      return "Invalid file access code";
+    case 15:
+      return "Invalid drive number";
+    case 100:
+      return "Disk read error";
+    case 101:
+      return "Disk write error";
+    case 102:
+      return "File not assigned";
+    case 103:
+      return "File not open";
+    case 104:
+      return "File not open for input";
+    case 105:
+      return "File not open for output";
+    case 106:
+      return "Invalid numeric format";
+    case 150:
+      return "Disk is write-protected";
+    case 152:
+      return "Drive not ready";
+    case 162:
+      return "Hardware failure";
+    case 200:
+      return "Division by zero";
+    case 201:
+      return "Range check error";
+    case 202:
+      return "Stack overflow error";
+    case 203:
+      return "Heap overflow error";
+    case 204:
+      return "Invalid pointer operation";
+    case 205:
+      return "Floating point overflow";
+    case 206:
+      return "Floating point underflow";
+    case 207:
+      return "Invalid floating point operation";
+    case 215:
+      return "Arithmetic overflow error";
+    default:
+      return "Unknown error";
   }
 }
 
@@ -611,8 +637,8 @@ TimeOfDay timeOfDay() {
   const uint64_t m =
       (static_cast<uint64_t>(g_config.startSecondOfDay % 86400) * kMicrosPerSecond + clock::now()) % kDay;
   const uint64_t s = m / kMicrosPerSecond;
-  return TimeOfDay{static_cast<uint8_t>(s / 3600), static_cast<uint8_t>(s / 60 % 60),
-                   static_cast<uint8_t>(s % 60), static_cast<uint8_t>(m % kMicrosPerSecond / 10000)};
+  return TimeOfDay{static_cast<uint8_t>(s / 3600), static_cast<uint8_t>(s / 60 % 60), static_cast<uint8_t>(s % 60),
+                   static_cast<uint8_t>(m % kMicrosPerSecond / 10000)};
 }
 
 void randomize() {

@@ -60,9 +60,10 @@ uint32_t heapSize();
 // I/O results follow the run-time library: 0 for success, else a DOS error code
 // (2 not found, 3 path not found, 4 too many files, 5 access denied, 100 read past
 // end, 101 disk write error, 103 file not open).
-std::string currentDirectory();          // "C:\"
-std::string hostCurrentDirectory();      // the host directory behind it
-std::optional<std::string> hostPath(std::string_view dosName);  // the host file a DOS name means (existing file matched without case; else the name as given)
+std::string currentDirectory();                                 // "C:\"
+std::string hostCurrentDirectory();                             // the host directory behind it
+std::optional<std::string> hostPath(std::string_view dosName);  // the host file a DOS name means (existing file matched
+                                                                // without case; else the name as given)
 
 bool fileExists(std::string_view dosName);
 // DOS attributes of an existing entry (0x10 directory, 0x08 volume label,

@@ -104,15 +104,11 @@ void cpuWrite(uint16_t offset, uint8_t value) {
 void setGraphicsRegister(uint8_t index, uint8_t value) {
   if (index < sizeof adapter().graphics) adapter().graphics[index] = value;
 }
-uint8_t graphicsRegister(uint8_t index) {
-  return index < sizeof adapter().graphics ? adapter().graphics[index] : 0;
-}
+uint8_t graphicsRegister(uint8_t index) { return index < sizeof adapter().graphics ? adapter().graphics[index] : 0; }
 void setSequencerRegister(uint8_t index, uint8_t value) {
   if (index < sizeof adapter().sequencer) adapter().sequencer[index] = value;
 }
-uint8_t sequencerRegister(uint8_t index) {
-  return index < sizeof adapter().sequencer ? adapter().sequencer[index] : 0;
-}
+uint8_t sequencerRegister(uint8_t index) { return index < sizeof adapter().sequencer ? adapter().sequencer[index] : 0; }
 
 void setPaletteRegister(int index, uint8_t value) {
   if (index < 0 || index > 15) return;

@@ -12,7 +12,7 @@ namespace platform::ega {
 constexpr int kWidth = 640;
 constexpr int kHeight = 350;
 constexpr int kBytesPerRow = 80;
-constexpr uint16_t kPageSize = 0x8000;           // page 1 starts here
+constexpr uint16_t kPageSize = 0x8000;  // page 1 starts here
 constexpr uint16_t kPageOffset[2] = {0x0000, 0x8000};
 constexpr int kPlaneBytes = 0x10000;
 

@@ -30,11 +30,11 @@ struct StrokeGlyph {
   int8_t advance;  // pen advance in font units
 };
 struct StrokeFont {
-  const char* name;         // "LITT", "TRIP"
-  int capHeight;            // font units from the top of the capitals to the baseline
-  int ascent;               // units above the baseline that accents and tall letters reach (>= capHeight)
-  int descent;              // units below the baseline
-  float pixelsPerUnit;      // scale at character size 4, the stroked fonts' natural size
+  const char* name;           // "LITT", "TRIP"
+  int capHeight;              // font units from the top of the capitals to the baseline
+  int ascent;                 // units above the baseline that accents and tall letters reach (>= capHeight)
+  int descent;                // units below the baseline
+  float pixelsPerUnit;        // scale at character size 4, the stroked fonts' natural size
   const StrokeGlyph* glyphs;  // 256 entries, indexed by code page 866 byte
   const StrokeOp* ops;
 };

@@ -59,8 +59,7 @@ constexpr uint16_t kLinePatterns[UserBitLn] = {
 struct Ratio {
   int num, den;
 };
-constexpr Ratio kSizeFactors[10] = {{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
-                                    {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
+constexpr Ratio kSizeFactors[10] = {{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
 
 struct Library {
   // The machine.
@@ -127,8 +126,8 @@ void defaultSettings() {
 
 struct Surface {
   uint8_t* planes[4];
-  int base;            // offset of the active page
-  int ox, oy;          // viewport origin
+  int base;                // offset of the active page
+  int ox, oy;              // viewport origin
   int cx1, cy1, cx2, cy2;  // clip rectangle (inclusive)
 
   uint8_t* row(int p, int y) const { return planes[p] + base + y * ega::kBytesPerRow; }
@@ -390,9 +389,7 @@ bool inRange(const AngleRange& range, double degrees) {
   return d <= range.sweep + kSlack;
 }
 
-int aspectRadius(int radius) {
-  return static_cast<int>((int64_t{radius} * kXAspect + kYAspect / 2) / kYAspect);
-}
+int aspectRadius(int radius) { return static_cast<int>((int64_t{radius} * kXAspect + kYAspect / 2) / kYAspect); }
 
 void brush(const Surface& s, int x, int y, int colour, int thickness) {
   plot(s, x, y, colour, false);
@@ -447,8 +444,7 @@ void fillSector(const Surface& s, int cx, int cy, const AngleRange& range, int r
     int runStart = 0;
     bool inRun = false;
     for (int dx = -w; dx <= w + 1; ++dx) {
-      const bool inside =
-          dx <= w && ((dx == 0 && dy == 0) || inRange(range, parametricAngle(dx, dy, rx, ry)));
+      const bool inside = dx <= w && ((dx == 0 && dy == 0) || inRange(range, parametricAngle(dx, dy, rx, ry)));
       if (inside && !inRun) {
         runStart = dx;
         inRun = true;
@@ -465,9 +461,7 @@ void fillSector(const Surface& s, int cx, int cy, const AngleRange& range, int r
 
 bool stroked() { return lib.font == SmallFont || lib.font == TriplexFont; }
 
-const fonts::StrokeFont& strokeFont() {
-  return lib.font == TriplexFont ? fonts::triplexFont() : fonts::smallFont();
-}
+const fonts::StrokeFont& strokeFont() { return lib.font == TriplexFont ? fonts::triplexFont() : fonts::smallFont(); }
 
 struct Scale {
   double x, y;
@@ -475,8 +469,7 @@ struct Scale {
 
 Scale strokeScale() {
   const double ppu = strokeFont().pixelsPerUnit;
-  if (lib.charSize == kUserCharSize)
-    return {ppu * lib.multX / lib.divX, ppu * lib.multY / lib.divY};
+  if (lib.charSize == kUserCharSize) return {ppu * lib.multX / lib.divX, ppu * lib.multY / lib.divY};
   const Ratio r = kSizeFactors[lib.charSize - 1];
   return {ppu * r.num / r.den, ppu * r.num / r.den};
 }
@@ -641,23 +634,40 @@ int graphResult() {
 std::string graphErrorMsg(int code) {
   const std::string font = lib.fontFile;
   switch (code) {
-    case grOk: return "No error";
-    case grNoInitGraph: return "(BGI) graphics not installed";
-    case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound: return "Device driver file not found (EGAVGA.BGI)";
-    case grInvalidDriver: return "Invalid device driver file (EGAVGA.BGI)";
-    case grNoLoadMem: return "Not enough memory to load driver";
-    case grNoScanMem: return "Out of memory in scan fill";
-    case grNoFloodMem: return "Out of memory in flood fill";
-    case grFontNotFound: return "Font file not found (" + font + ")";
-    case grNoFontMem: return "Not enough memory to load font";
-    case grInvalidMode: return "Invalid graphics mode for selected driver";
-    case grError: return "Graphics error";
-    case grIOerror: return "Graphics I/O error";
-    case grInvalidFont: return "Invalid font file (" + font + ")";
-    case grInvalidFontNum: return "Invalid font number";
-    case grInvalidVersion: return "Invalid version";
-    default: return "Graphics error (" + std::to_string(code) + ")";
+    case grOk:
+      return "No error";
+    case grNoInitGraph:
+      return "(BGI) graphics not installed";
+    case grNotDetected:
+      return "Graphics hardware not detected";
+    case grFileNotFound:
+      return "Device driver file not found (EGAVGA.BGI)";
+    case grInvalidDriver:
+      return "Invalid device driver file (EGAVGA.BGI)";
+    case grNoLoadMem:
+      return "Not enough memory to load driver";
+    case grNoScanMem:
+      return "Out of memory in scan fill";
+    case grNoFloodMem:
+      return "Out of memory in flood fill";
+    case grFontNotFound:
+      return "Font file not found (" + font + ")";
+    case grNoFontMem:
+      return "Not enough memory to load font";
+    case grInvalidMode:
+      return "Invalid graphics mode for selected driver";
+    case grError:
+      return "Graphics error";
+    case grIOerror:
+      return "Graphics I/O error";
+    case grInvalidFont:
+      return "Invalid font file (" + font + ")";
+    case grInvalidFontNum:
+      return "Invalid font number";
+    case grInvalidVersion:
+      return "Invalid version";
+    default:
+      return "Graphics error (" + std::to_string(code) + ")";
   }
 }
 
@@ -1173,11 +1183,21 @@ void putImage(int x, int y, const void* buffer, int mode) {
   const int ya = std::max(ay, s.cy1), yb = std::min(ay + height - 1, s.cy2);
   if (xa > xb || ya > yb) return;
   switch (mode) {
-    case XorPut: putRows<XorOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
-    case OrPut: putRows<OrOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
-    case AndPut: putRows<AndOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
-    case NotPut: putRows<NotOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
-    default: putRows<CopyOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb); break;
+    case XorPut:
+      putRows<XorOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb);
+      break;
+    case OrPut:
+      putRows<OrOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb);
+      break;
+    case AndPut:
+      putRows<AndOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb);
+      break;
+    case NotPut:
+      putRows<NotOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb);
+      break;
+    default:
+      putRows<CopyOp>(s, in, rowBytes, ax, ay, xa, xb, ya, yb);
+      break;
   }
 }
 

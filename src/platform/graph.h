@@ -50,8 +50,19 @@ enum VertJustify : int { BottomText = 0, VCenterText = 1, TopText = 2 };
 
 // Fill patterns.
 enum FillPattern : int {
-  EmptyFill = 0, SolidFill, LineFill, LtSlashFill, SlashFill, BkSlashFill, LtBkSlashFill,
-  HatchFill, XHatchFill, InterleaveFill, WideDotFill, CloseDotFill, UserFill
+  EmptyFill = 0,
+  SolidFill,
+  LineFill,
+  LtSlashFill,
+  SlashFill,
+  BkSlashFill,
+  LtBkSlashFill,
+  HatchFill,
+  XHatchFill,
+  InterleaveFill,
+  WideDotFill,
+  CloseDotFill,
+  UserFill
 };
 // Line styles and thicknesses.
 enum LineStyle : int { SolidLn = 0, DottedLn, CenterLn, DashedLn, UserBitLn };
@@ -111,7 +122,7 @@ void initGraph(int driver, int mode, std::string_view driverPath);
 // Back to the video mode that was set before initGraph (not set again when the
 // screen is already in it, so text written after restoreCrtMode survives).
 void closeGraph();
-void restoreCrtMode();   // to that mode, keeping the library ready
+void restoreCrtMode();        // to that mode, keeping the library ready
 void setGraphMode(int mode);  // kEgaHi: mode 10h again, pages cleared, defaults
 int getGraphMode();
 bool graphicsActive();
@@ -120,12 +131,12 @@ bool graphicsActive();
 // left/top, user character size 1/1, position (0, 0), default palette, active and
 // visible page 0.
 void graphDefaults();
-void clearDevice();      // clears the active page to colour 0, resets the position
+void clearDevice();  // clears the active page to colour 0, resets the position
 void clearViewPort();
 
-int getMaxX();  // 639
-int getMaxY();  // 349
-int getMaxColour();  // 15
+int getMaxX();                              // 639
+int getMaxY();                              // 349
+int getMaxColour();                         // 15
 void getAspectRatio(int* xAsp, int* yAsp);  // 7750, 10000
 
 // Pages and palette.

@@ -125,8 +125,6 @@ void deliverPendingEvent() {
   g.handler(condition, g.buttons, g.x, g.y);
 }
 
-void reset() {
-  g = State{};
-}
+void reset() { g = State{}; }
 
 }  // namespace platform::mouse

@@ -20,7 +20,7 @@ void int33(Registers& r);
 void attach(bool present);
 bool attached();
 void hostMotion(int16_t x, int16_t y);  // calls the event handler with condition 1
-void hostButtons(uint16_t buttons);  // bit 0 left, bit 1 right, bit 2 middle
+void hostButtons(uint16_t buttons);     // bit 0 left, bit 1 right, bit 2 middle
 
 // The mouse interrupt, like the keyboard's, waits while interrupts are masked:
 // the BIOS's delivery calls the event handler with every condition gathered

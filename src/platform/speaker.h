@@ -11,7 +11,7 @@ namespace platform::speaker {
 
 void sound(unsigned hz);  // tone on (0 means off)
 void noSound();
-unsigned frequency();     // 0 while silent
+unsigned frequency();  // 0 while silent
 
 struct Change {
   MachineTime time;

@@ -27,8 +27,8 @@ constexpr int kKeyLabelY = 16;
 // What each slot holds: cell kinds in rows 1..7, button numbers in rows 8..12,
 // 0 for an empty slot.
 constexpr uint8_t kSlotContents[PalettePanel::rows][PalettePanel::columns] = {
-    {1, 2, 3},     {4, 19, 20},  {21, 22, 18}, {24, 27, 26}, {25, 38, 11}, {5, 9, 10},
-    {6, 8, 7},     {13, 0, 0},   {10, 11, 12}, {1, 8, 3},    {4, 5, 6},    {7, 2, 9},
+    {1, 2, 3}, {4, 19, 20}, {21, 22, 18}, {24, 27, 26}, {25, 38, 11}, {5, 9, 10},
+    {6, 8, 7}, {13, 0, 0},  {10, 11, 12}, {1, 8, 3},    {4, 5, 6},    {7, 2, 9},
 };
 
 // Draws with offsets from a slot's icon origin.

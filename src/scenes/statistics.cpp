@@ -108,8 +108,8 @@ void statisticsScene() {
   diagramView.programName = "ROOT";
   const dos::TimeOfDay now = dos::timeOfDay();
   const uint32_t freeBytes = dos::memAvail();
-  for (const StatisticsText& t : statisticsTexts(diagramView.programName,
-                                                 formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
+  for (const StatisticsText& t :
+       statisticsTexts(diagramView.programName, formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
     graph::setColour(t.colour);
     graph::outTextXY(t.x, t.y, t.text);
   }

@@ -55,7 +55,11 @@ void readSnapshot(dos::File& file, void* buffer) {
 
 bool isTextMode() {
   switch (bios::videoMode()) {
-    case 0: case 1: case 2: case 3: case 7:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
       return true;
     default:
       return false;

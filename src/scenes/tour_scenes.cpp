@@ -154,8 +154,9 @@ void keywordHelpScene() {
 
   macroHook = readlnHelpWindow;
   // The click lands on "Readln"; the "c" opens the help window over the menu.
-  playMenu("", {"KeyPressed", "ReadKey", "ReadKeyWord", "ShiftStatus", "CtrlStatus", "IsNumLocked", "IsCapsLocked",
-                "IsScrollLocked", "Read", "Readln"},
+  playMenu("",
+           {"KeyPressed", "ReadKey", "ReadKeyWord", "ShiftStatus", "CtrlStatus", "IsNumLocked", "IsCapsLocked",
+            "IsScrollLocked", "Read", "Readln"},
            "d200 m,100 mb1 c");
 
   typeHelpLine(1, "ReadLn( \\ \\x);");

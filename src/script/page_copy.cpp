@@ -28,8 +28,7 @@ uint16_t offset(int page, int column, int row) {
 // Write mode 1 with all planes enabled for the duration of one copy.
 class LatchCopyMode {
  public:
-  LatchCopyMode()
-      : mode_(ega::graphicsRegister(ega::kModeRegister)), mapMask_(ega::sequencerRegister(ega::kMapMask)) {
+  LatchCopyMode() : mode_(ega::graphicsRegister(ega::kModeRegister)), mapMask_(ega::sequencerRegister(ega::kMapMask)) {
     ega::setGraphicsRegister(ega::kModeRegister, static_cast<uint8_t>((mode_ & ~3) | 1));
     ega::setSequencerRegister(ega::kMapMask, 0x0F);
   }

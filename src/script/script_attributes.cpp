@@ -4,9 +4,9 @@
 std::array<ScriptPreset, 3> presets;
 
 const std::array<std::string_view, 21> kAttributeKeywords = {
-    "x",      "y",    "xsize",  "ysize",        "bkcolor",      "txtcolor", "framecolor",
-    "verttab", "left", "rigth", "top",          "bottom",       "wshadowcolor", "tshadowcolor",
-    "frame",  "center", "tshadow", "wshadow",   "save",         "restore",  "default"};
+    "x",       "y",      "xsize",   "ysize",   "bkcolor", "txtcolor",     "framecolor",
+    "verttab", "left",   "rigth",   "top",     "bottom",  "wshadowcolor", "tshadowcolor",
+    "frame",   "center", "tshadow", "wshadow", "save",    "restore",      "default"};
 
 void applyDefaults(ScriptAttributes& a) {
   ScriptAttributes defaults;
@@ -16,9 +16,9 @@ void applyDefaults(ScriptAttributes& a) {
 }
 
 ScriptPreset presetOf(const ScriptAttributes& a) {
-  return ScriptPreset{a.shadowRight, a.shadowDown, a.xsize,     a.ysize,      a.tshadowcolor, a.wshadowcolor,
-                      a.bkcolor,     a.txtcolor,   a.framecolor, a.frame,     a.verttab,      a.left,
-                      a.rigth,       a.top,        a.bottom,    a.center,     a.tshadow};
+  return ScriptPreset{a.shadowRight, a.shadowDown, a.xsize,      a.ysize,  a.tshadowcolor, a.wshadowcolor,
+                      a.bkcolor,     a.txtcolor,   a.framecolor, a.frame,  a.verttab,      a.left,
+                      a.rigth,       a.top,        a.bottom,     a.center, a.tshadow};
 }
 
 void applyPreset(ScriptAttributes& a, const ScriptPreset& p) {
@@ -86,32 +86,68 @@ std::optional<int> slotOf(std::string_view value) {
 
 AttributeResult applyAttribute(std::string_view record, ScriptAttributes& a) {
   size_t blank = record.find(' ', 1);
-  std::string_view keyword = record.substr(std::min<size_t>(1, record.size()), blank == std::string_view::npos ? std::string_view::npos : blank - 1);
+  std::string_view keyword = record.substr(std::min<size_t>(1, record.size()),
+                                           blank == std::string_view::npos ? std::string_view::npos : blank - 1);
   Str lower = lowerCase866(keyword);
   size_t index = 0;
   while (index < kAttributeKeywords.size() && kAttributeKeywords[index] != lower) ++index;
   if (index == kAttributeKeywords.size()) return AttributeResult::UnknownKeyword;
-  std::string_view value = blank == std::string_view::npos ? std::string_view() : trimControls(record.substr(blank + 1));
+  std::string_view value =
+      blank == std::string_view::npos ? std::string_view() : trimControls(record.substr(blank + 1));
 
   bool ok = false;
   switch (index) {
-    case 0: ok = setInteger(value, a.x); break;
-    case 1: ok = setInteger(value, a.y); break;
-    case 2: ok = setReal(value, a.xsize); break;
-    case 3: ok = setReal(value, a.ysize); break;
-    case 4: ok = setByte(value, a.bkcolor); break;
-    case 5: ok = setByte(value, a.txtcolor); break;
-    case 6: ok = setByte(value, a.framecolor); break;
-    case 7: ok = setInteger(value, a.verttab); break;
-    case 8: ok = setInteger(value, a.left); break;
-    case 9: ok = setInteger(value, a.rigth); break;
-    case 10: ok = setInteger(value, a.top); break;
-    case 11: ok = setInteger(value, a.bottom); break;
-    case 12: ok = setByte(value, a.wshadowcolor); break;
-    case 13: ok = setByte(value, a.tshadowcolor); break;
-    case 14: ok = setByte(value, a.frame); break;
-    case 15: ok = setSwitch(value, a.center); break;
-    case 16: ok = setSwitch(value, a.tshadow); break;
+    case 0:
+      ok = setInteger(value, a.x);
+      break;
+    case 1:
+      ok = setInteger(value, a.y);
+      break;
+    case 2:
+      ok = setReal(value, a.xsize);
+      break;
+    case 3:
+      ok = setReal(value, a.ysize);
+      break;
+    case 4:
+      ok = setByte(value, a.bkcolor);
+      break;
+    case 5:
+      ok = setByte(value, a.txtcolor);
+      break;
+    case 6:
+      ok = setByte(value, a.framecolor);
+      break;
+    case 7:
+      ok = setInteger(value, a.verttab);
+      break;
+    case 8:
+      ok = setInteger(value, a.left);
+      break;
+    case 9:
+      ok = setInteger(value, a.rigth);
+      break;
+    case 10:
+      ok = setInteger(value, a.top);
+      break;
+    case 11:
+      ok = setInteger(value, a.bottom);
+      break;
+    case 12:
+      ok = setByte(value, a.wshadowcolor);
+      break;
+    case 13:
+      ok = setByte(value, a.tshadowcolor);
+      break;
+    case 14:
+      ok = setByte(value, a.frame);
+      break;
+    case 15:
+      ok = setSwitch(value, a.center);
+      break;
+    case 16:
+      ok = setSwitch(value, a.tshadow);
+      break;
     case 17: {
       bool on = false;
       ok = setSwitch(value, on);

@@ -60,7 +60,8 @@ std::string format(const char* fmt, long a, long b, long c = 0, long d = 0) {
 
 class Walker {
  public:
-  Walker(std::string_view bytes, ScriptCheck& check) : split_(splitRecords(bytes)), check_(check), seen_(check, split_) {}
+  Walker(std::string_view bytes, ScriptCheck& check)
+      : split_(splitRecords(bytes)), check_(check), seen_(check, split_) {}
   // The lists hold DOS heap blocks, which only done() gives back.
   ~Walker() {
     ws_.lines.done();
@@ -83,8 +84,8 @@ class Walker {
           continue;
         }
         ws_.layoutWindow();
-        CheckedWindow w{section, ++windows, seen_.lineOf(seen_.open), ws_.x, ws_.y, ws_.width, ws_.height,
-                        ws_.shadowRight, ws_.shadowDown, ws_.lines.count()};
+        CheckedWindow w{section,   ++windows,  seen_.lineOf(seen_.open), ws_.x,          ws_.y,
+                        ws_.width, ws_.height, ws_.shadowRight,          ws_.shadowDown, ws_.lines.count()};
         check_.windows.push_back(w);
         check_.listing.push_back(format("  window %ld (line %ld): x %ld, y %ld", w.window, w.line, w.x, w.y) +
                                  format(", %ld x %ld, with its shadow %ld x %ld", w.width, w.height,
@@ -131,8 +132,8 @@ class Walker {
     int right = byteColumnOf(x) * 8 + ws_.width + ws_.shadowRight;
     int bottom = y + ws_.height + ws_.shadowDown;
     if (x < 0 || y < 0 || right > 640 || bottom > 349)
-      seen_.warn(offset, format("window at x %ld, y %ld reaches past the screen's edge (to x %ld, y %ld)", x, y,
-                                right, bottom));
+      seen_.warn(offset, format("window at x %ld, y %ld reaches past the screen's edge (to x %ld, y %ld)", x, y, right,
+                                bottom));
   }
 
   void simulateCommands() {
@@ -144,13 +145,13 @@ class Walker {
         continue;
       }
       if (!cmd.runs) {
-        seen_.warn(c.offset, cmd.kind == CommandKind::Pause
-                                 ? "pause needs one integer of milliseconds, the command does nothing: \"" + shown + "\""
-                                 : "move needs x and y, the command does nothing: \"" + shown + "\"");
+        seen_.warn(c.offset,
+                   cmd.kind == CommandKind::Pause
+                       ? "pause needs one integer of milliseconds, the command does nothing: \"" + shown + "\""
+                       : "move needs x and y, the command does nothing: \"" + shown + "\"");
         continue;
       }
-      if (cmd.defaulted)
-        seen_.warn(c.offset, "an argument does not parse and takes its default: \"" + shown + "\"");
+      if (cmd.defaulted) seen_.warn(c.offset, "an argument does not parse and takes its default: \"" + shown + "\"");
       switch (cmd.kind) {
         case CommandKind::Show:
         case CommandKind::ZigzagShow:
@@ -188,11 +189,11 @@ class Walker {
 
   void checkEnd() {
     if (split_.truncated)
-      check_.warnings.push_back(CheckNote{static_cast<int>(split_.records.size()), 0,
-                                          format("record promises %ld bytes but only %ld remain: "
-                                                 "the program stops with run-time error 100 here",
-                                                 static_cast<long>(split_.promised),
-                                                 static_cast<long>(split_.available))});
+      check_.warnings.push_back(
+          CheckNote{static_cast<int>(split_.records.size()), 0,
+                    format("record promises %ld bytes but only %ld remain: "
+                           "the program stops with run-time error 100 here",
+                           static_cast<long>(split_.promised), static_cast<long>(split_.available))});
     if (split_.records.empty()) return;
     int last = markerOf(split_.records.back());
     if (last == kSectionEnd) return;

@@ -57,8 +57,10 @@ const char* commandName(CommandKind kind) {
 ScriptCommand parseCommand(std::string_view record) {
   ScriptCommand c;
   size_t blank = record.find(' ', 1);
-  std::string_view keyword = record.substr(std::min<size_t>(1, record.size()), blank == std::string_view::npos ? std::string_view::npos : blank - 1);
-  std::string_view argText = blank == std::string_view::npos ? std::string_view() : trimLeadingControls(record.substr(blank + 1));
+  std::string_view keyword = record.substr(std::min<size_t>(1, record.size()),
+                                           blank == std::string_view::npos ? std::string_view::npos : blank - 1);
+  std::string_view argText =
+      blank == std::string_view::npos ? std::string_view() : trimLeadingControls(record.substr(blank + 1));
   Str lower = lowerCase866(keyword);
   for (const auto& name : kCommands)
     if (name.keyword == lower) c.kind = name.kind;

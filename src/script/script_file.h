@@ -70,9 +70,7 @@ std::string_view trimControls(std::string_view text);
 std::string_view trimLeadingControls(std::string_view text);
 
 // The marker of a record, or -1 for an empty record.
-inline int markerOf(std::string_view record) {
-  return record.empty() ? -1 : static_cast<uint8_t>(record[0]);
-}
+inline int markerOf(std::string_view record) { return record.empty() ? -1 : static_cast<uint8_t>(record[0]); }
 
 // ---------------------------------------------------------------------------
 // Attribute lines.
@@ -84,7 +82,19 @@ extern const std::array<std::string_view, 21> kAttributeKeywords;
 
 // ---------------------------------------------------------------------------
 // Command lines.
-enum class CommandKind { Unknown, Show, Hide, Wait, Pause, ZigzagShow, ZigzagHide, SpiralShow, SpiralHide, Move, Break };
+enum class CommandKind {
+  Unknown,
+  Show,
+  Hide,
+  Wait,
+  Pause,
+  ZigzagShow,
+  ZigzagHide,
+  SpiralShow,
+  SpiralHide,
+  Move,
+  Break
+};
 struct ScriptCommand {
   CommandKind kind = CommandKind::Unknown;
   // false when the arguments leave the command doing nothing ("pause" without one
@@ -92,7 +102,7 @@ struct ScriptCommand {
   bool runs = false;
   // Arguments given that did not parse and took their default instead.
   bool defaulted = false;
-  int16_t a = 0, b = 0;  // pause: ms; effects: low, high; move: x, y
+  int16_t a = 0, b = 0;          // pause: ms; effects: low, high; move: x, y
   int16_t steps = 1, delay = 0;  // move only
 };
 ScriptCommand parseCommand(std::string_view record);

@@ -50,8 +50,12 @@ std::optional<char32_t> codePointOf(std::string_view seq) {
   char32_t cp = 0;
   char32_t min = 0;
   switch (seq.size()) {
-    case 2: cp = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F), min = 0x80; break;
-    case 3: cp = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F), min = 0x800; break;
+    case 2:
+      cp = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F), min = 0x80;
+      break;
+    case 3:
+      cp = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F), min = 0x800;
+      break;
     default:
       cp = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F), min = 0x10000;
   }
@@ -74,9 +78,9 @@ std::string recordToSource(std::string_view record) {
       bool nextStartsEscape = false;
       if (!last) {
         auto n = static_cast<uint8_t>(record[i + 1]);
-        nextStartsEscape = n == '\\' || needsEscape(n) || (n == ' ' && i + 2 == record.size()) ||
-                           (n == 'x' && i + 3 < record.size() && hexValue(record[i + 2]) >= 0 &&
-                            hexValue(record[i + 3]) >= 0);
+        nextStartsEscape =
+            n == '\\' || needsEscape(n) || (n == ' ' && i + 2 == record.size()) ||
+            (n == 'x' && i + 3 < record.size() && hexValue(record[i + 2]) >= 0 && hexValue(record[i + 3]) >= 0);
       }
       out += nextStartsEscape ? "\\\\" : "\\";
     } else {

@@ -4,10 +4,10 @@
 // and a backslash followed by anything else is itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
 struct SourceError {
   int line = 0;    // 1-based

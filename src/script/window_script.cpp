@@ -84,11 +84,20 @@ void WindowScript::runCommand(std::string_view record) {
   ScriptCommand c = parseCommand(record);
   if (!c.runs) return;
   switch (c.kind) {
-    case CommandKind::Unknown: break;
-    case CommandKind::Show: showWindow(); break;
-    case CommandKind::Hide: hideWindow(); break;
-    case CommandKind::Wait: pauseMs(65535); break;
-    case CommandKind::Pause: pauseMs(static_cast<uint16_t>(c.a)); break;
+    case CommandKind::Unknown:
+      break;
+    case CommandKind::Show:
+      showWindow();
+      break;
+    case CommandKind::Hide:
+      hideWindow();
+      break;
+    case CommandKind::Wait:
+      pauseMs(65535);
+      break;
+    case CommandKind::Pause:
+      pauseMs(static_cast<uint16_t>(c.a));
+      break;
     case CommandKind::ZigzagShow:
     case CommandKind::ZigzagHide:
     case CommandKind::SpiralShow:
@@ -100,7 +109,9 @@ void WindowScript::runCommand(std::string_view record) {
       if (c.kind == CommandKind::SpiralShow) spiralShow(*this);
       if (c.kind == CommandKind::SpiralHide) spiralHide(*this);
       break;
-    case CommandKind::Move: moveWindow(c.a, c.b, c.steps, c.delay); break;
+    case CommandKind::Move:
+      moveWindow(c.a, c.b, c.steps, c.delay);
+      break;
     case CommandKind::Break:
       closeScript();
       dos::halt(0, dos::EndHow::Break);

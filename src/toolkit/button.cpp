@@ -27,8 +27,7 @@ void animationFrame(const Button& b, int n, unsigned baseHz) {
   graph::setColour(b.colourBelow);
   graph::line(b.x + n - 1, b.y + n - 1, b.x + b.width + n - 1, b.y + n - 1);
   graph::line(b.x + n - 1, b.y + n - 1, b.x + n - 1, b.y + b.height + n - 1);
-  drawButtonFace(static_cast<int16_t>(b.x + n), static_cast<int16_t>(b.y + n), static_cast<int16_t>(b.depth - n),
-                 b);
+  drawButtonFace(static_cast<int16_t>(b.x + n), static_cast<int16_t>(b.y + n), static_cast<int16_t>(b.depth - n), b);
   if (b.clickSound) platform::speaker::sound(baseHz + platform::dos::random(100));
   platform::clock::delayMs(b.delay / 2);
   platform::speaker::noSound();

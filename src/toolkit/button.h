@@ -14,17 +14,17 @@ struct Button {
   int16_t x = 0, y = 0;           // inside the window until drawPopup puts the face's screen position here
   uint16_t pressKey = 0;          // scan code x 256 + character; 0 for none
   uint16_t releaseKey = 0;
-  uint8_t depth = 0;              // shadow thickness, and how far the face travels
-  uint8_t colourBelow = 255;      // the screen colour at (x, y + 1) when shown
+  uint8_t depth = 0;          // shadow thickness, and how far the face travels
+  uint8_t colourBelow = 255;  // the screen colour at (x, y + 1) when shown
   bool pressed = false;
   bool clickSound = true;
-  uint16_t delay = 1;             // each animation frame waits delay div 2 ms twice
+  uint16_t delay = 1;  // each animation frame waits delay div 2 ms twice
   Str caption;
   ColourSet captionColours{};
   ColourSet faceColours{};
-  void* underImage = nullptr;     // the screen under the button; without it no animation
+  void* underImage = nullptr;  // the screen under the button; without it no animation
   uint16_t underImageSize = 0;
-  uint8_t hPad = 6, vPad = 6;     // margins around the caption
+  uint8_t hPad = 6, vPad = 6;  // margins around the caption
 };
 
 void initButton(Button& button, int16_t x, int16_t y, const Str& caption, ColourSet captionColours,

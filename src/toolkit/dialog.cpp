@@ -89,7 +89,7 @@ class Dialog {
   int editColumn_ = 1;   // cursor column in the visible part, 1..visibleWidth
   int firstVisible_ = 1;
   bool replaceOnType_ = true;
-  Str editBuffer_;       // the current field's text, padded with spaces
+  Str editBuffer_;  // the current field's text, padded with spaces
   DialogField current_{};
 
   uint8_t key_ = 1;
@@ -172,7 +172,12 @@ void Dialog::step() {
   waitForKey();
 
   switch (key_) {
-    case kBackspace: case kTab: case kEnter: case kCtrlN: case kCtrlO: case kCtrlY:
+    case kBackspace:
+    case kTab:
+    case kEnter:
+    case kCtrlN:
+    case kCtrlO:
+    case kCtrlY:
       isCommand_ = true;
       break;
     default:

@@ -29,9 +29,9 @@ void beginDraw() {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   if (!viewportStack) viewportStack = new RecordList;
   graph::ViewPort vp = graph::getViewSettings();
-  addTypedRecord(*viewportStack, ViewportRecord{static_cast<int16_t>(vp.x1), static_cast<int16_t>(vp.y1),
-                                                static_cast<int16_t>(vp.x2), static_cast<int16_t>(vp.y2),
-                                                static_cast<uint8_t>(vp.clip ? 1 : 0)});
+  addTypedRecord(*viewportStack,
+                 ViewportRecord{static_cast<int16_t>(vp.x1), static_cast<int16_t>(vp.y1), static_cast<int16_t>(vp.x2),
+                                static_cast<int16_t>(vp.y2), static_cast<uint8_t>(vp.clip ? 1 : 0)});
   graph::setViewPort(0, 0, graph::getMaxX(), graph::getMaxY(), true);
   setMousePage(0);
 }

@@ -127,8 +127,8 @@ void drawPopup(PopupWindow& window) {
   const int x = h.x, y = h.y;
 
   if (w.saveBackground && !w.backgroundSaved)
-    w.backgroundSaved = saveRect(h.x, h.y, static_cast<int16_t>(x + outerWidth), static_cast<int16_t>(y + outerHeight),
-                                 w.background);
+    w.backgroundSaved =
+        saveRect(h.x, h.y, static_cast<int16_t>(x + outerWidth), static_cast<int16_t>(y + outerHeight), w.background);
 
   if (w.hasShadow) {  // a solid band shifted down and right
     graph::setColour(h.colours.extra);

@@ -20,7 +20,7 @@ struct PopupHeader {
   ColourSet colours;   // ink = frame, fill and pattern of the body, extra = shadow
   ShortStr title;      // at most 80 characters
   ColourSet titleColours;
-  ShortStr footer;     // at most 80 characters
+  ShortStr footer;  // at most 80 characters
   ColourSet footerColours;
 };
 

@@ -225,12 +225,10 @@ TEST_F(Lists, StringEqualityIgnoresCaseExceptYo) {
     bool equal;
   };
   const Case cases[] = {
-      {"Show", "sHOW", true},
-      {"ПАУЗА", "пауза", true},       // П and А from the first half
-      {"РЯД", "ряд", true},           // Р..Я map to the second half
-      {"ЁЛКА", "ёлка", false},        // Ё is not mapped
-      {"ЁЛКА", "Ёлка", true},
-      {"wait", "wait ", false},       // different lengths
+      {"Show", "sHOW", true},  {"ПАУЗА", "пауза", true},  // П and А from the first half
+      {"РЯД", "ряд", true},                               // Р..Я map to the second half
+      {"ЁЛКА", "ёлка", false},                            // Ё is not mapped
+      {"ЁЛКА", "Ёлка", true},  {"wait", "wait ", false},  // different lengths
       {"", "", true},
   };
   for (const Case& c : cases) {

@@ -23,23 +23,39 @@ enum Edge : unsigned { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8, kAll = 15 }
 // Which edge midpoints each symbol's flow lines reach.
 unsigned symbolEdges(int kind) {
   switch (kind) {
-    case 1: return kBottom;
-    case 2: return kTop;
-    case 4: return kTop | kLeft | kRight;
-    case 5: return kLeft | kRight;
-    case 7: return kLeft | kTop;
-    case 8: return kTop | kRight;
-    case 9: return kRight | kBottom;
-    case 10: return kLeft | kBottom;
-    case 11: return kAll;
-    case 12: return kTop | kBottom | kLeft;
-    case 13: return kTop | kBottom | kRight;
-    case 14: return kLeft;
-    case 15: return kRight;
-    case 16: return kTop;
-    case 17: return kBottom;
+    case 1:
+      return kBottom;
+    case 2:
+      return kTop;
+    case 4:
+      return kTop | kLeft | kRight;
+    case 5:
+      return kLeft | kRight;
+    case 7:
+      return kLeft | kTop;
+    case 8:
+      return kTop | kRight;
+    case 9:
+      return kRight | kBottom;
+    case 10:
+      return kLeft | kBottom;
+    case 11:
+      return kAll;
+    case 12:
+      return kTop | kBottom | kLeft;
+    case 13:
+      return kTop | kBottom | kRight;
+    case 14:
+      return kLeft;
+    case 15:
+      return kRight;
+    case 16:
+      return kTop;
+    case 17:
+      return kBottom;
     case 18:
-    case 23: return 0;
+    case 23:
+      return 0;
     default:
       if (kind >= 27 && kind <= 37) return kTop | kLeft | kRight;
       return kTop | kBottom;  // 3, 6, 19..22, 24..26, 38..48
@@ -50,22 +66,37 @@ unsigned symbolEdges(int kind) {
 unsigned glyphEdges(int kind) {
   switch (kind) {
     case 0:
-    case 18: return 0;
-    case 1: return kBottom;
-    case 2: return kTop;
+    case 18:
+      return 0;
+    case 1:
+      return kBottom;
+    case 2:
+      return kTop;
     case 4:
-    case 11: return kAll;
-    case 5: return kLeft | kRight;
-    case 7: return kLeft | kTop;
-    case 8: return kTop | kRight;
-    case 9: return kBottom | kRight;
-    case 10: return kLeft | kBottom;
-    case 12: return kTop | kBottom | kLeft;
-    case 13: return kTop | kBottom | kRight;
-    case 14: return kLeft;
-    case 15: return kRight;
-    case 16: return kTop;
-    case 17: return kBottom;
+    case 11:
+      return kAll;
+    case 5:
+      return kLeft | kRight;
+    case 7:
+      return kLeft | kTop;
+    case 8:
+      return kTop | kRight;
+    case 9:
+      return kBottom | kRight;
+    case 10:
+      return kLeft | kBottom;
+    case 12:
+      return kTop | kBottom | kLeft;
+    case 13:
+      return kTop | kBottom | kRight;
+    case 14:
+      return kLeft;
+    case 15:
+      return kRight;
+    case 16:
+      return kTop;
+    case 17:
+      return kBottom;
     default:
       if (kind >= 27 && kind <= 37) return kTop | kLeft | kRight;
       return kTop | kBottom;  // 3, 6, 19..26, 38..48
@@ -158,8 +189,7 @@ TEST_F(CellSymbolsTest, SwitchNumberEndsAtTheBottomRightCorner) {
     const int w = graph::textWidth(k.number);
     graph::outTextXY(x + 70 - w, y + 50 - 8, k.number);
     for (int dy = 42; dy < 50; ++dy)
-      for (int dx = 40; dx < 70; ++dx)
-        EXPECT_EQ(drawn[(y + dy) * 640 + x + dx], px(x + dx, y + dy)) << dx << "," << dy;
+      for (int dx = 40; dx < 70; ++dx) EXPECT_EQ(drawn[(y + dy) * 640 + x + dx], px(x + dx, y + dy)) << dx << "," << dy;
   }
 }
 

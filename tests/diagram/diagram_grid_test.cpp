@@ -135,7 +135,8 @@ TEST_F(DiagramGridTest, ReadoutShowsRowDotColumnRightAligned) {
 
   // Row 23, column 12, with the code page 866 middle dot between them.
   const std::string text = cp("23·12");
-  ASSERT_EQ(text, std::string("23\xFA" "12"));
+  ASSERT_EQ(text, std::string("23\xFA"
+                              "12"));
   graph::clearDevice();
   paintRect(560, 300, 639, 314, 6);
   graph::setFillStyle(graph::SolidFill, 0);
@@ -189,8 +190,8 @@ TEST_F(DiagramGridTest, ZoomedMapChoosesItsFirstColumnAndRow) {
     int16_t originColumn, originRow;
     int firstColumn, firstRow;
   };
-  for (const Case& k : {Case{1, 1, 1, 1}, Case{9, 21, 1, 1}, Case{50, 40, 40, 18}, Case{91, 79, 90, 78},
-                        Case{95, 96, 90, 78}}) {
+  for (const Case& k :
+       {Case{1, 1, 1, 1}, Case{9, 21, 1, 1}, Case{50, 40, 40, 18}, Case{91, 79, 90, 78}, Case{95, 96, 90, 78}}) {
     SCOPED_TRACE(std::to_string(k.originColumn) + "," + std::to_string(k.originRow));
     graph::clearDevice();
     diagramView = DiagramView{};
@@ -208,7 +209,7 @@ TEST_F(DiagramGridTest, ZoomedMapChoosesItsFirstColumnAndRow) {
 
 TEST_F(DiagramGridTest, ZoomedMapAtTheRightEdgeLeavesTheColumnsPastTheGridEmpty) {
   diagramView.originColumn = 95;
-  diagramView.originRow = 50;  // first row 28
+  diagramView.originRow = 50;                  // first row 28
   diagramView.cell(90, 28) = kHorizontalLine;  // map column 1, row 1
   diagramView.cell(100, 50) = kCrossing;       // map column 11, row 23
   diagramView.cell(101, 50) = kCrossing;       // the border: never shown
@@ -241,7 +242,9 @@ TEST_F(DiagramGridTest, MapRefreshFollowsItsSwitch) {
 }
 
 TEST_F(DiagramGridTest, StatusLinesSplitAtCodeOne) {
-  showStatusText(std::string("A\x01" "B"));
+  showStatusText(
+      std::string("A\x01"
+                  "B"));
   // " A" ends 10 pixels above the bottom edge, " B" on it.
   const Box a = boundsOf(10, 151, 320, 639, 349);
   ASSERT_FALSE(a.empty());
@@ -261,8 +264,18 @@ TEST_F(DiagramGridTest, StatusLinesSplitAtCodeOne) {
     bool lineOne, lineTwo;
   };
   // Two codes 1 in a row give an empty line; a third and fourth line fall below the screen.
-  for (const Case& k : {Case{"\x01" "B", false, true}, Case{"A\x01\x01" "C", true, false},
-                        Case{"A", true, false}, Case{"\x01\x01" "C\x01" "D\x01" "E", false, false}}) {
+  for (const Case& k : {Case{"\x01"
+                             "B",
+                             false, true},
+                        Case{"A\x01\x01"
+                             "C",
+                             true, false},
+                        Case{"A", true, false},
+                        Case{"\x01\x01"
+                             "C\x01"
+                             "D\x01"
+                             "E",
+                             false, false}}) {
     SCOPED_TRACE(k.text);
     showStatusText(k.text);
     EXPECT_EQ(countPixels(151, 329, 639, 338) > 0, k.lineOne);

@@ -61,7 +61,8 @@ void expectSame(const Settings& a, const Settings& b) {
 void applyLevel(int n) {
   graph::setColour(n);
   graph::setFillStyle(graph::HatchFill + n % 3, 15 - n);
-  graph::setLineStyle(n % 2 == 0 ? graph::DashedLn : graph::UserBitLn, static_cast<uint16_t>(0x0F0F + n), n % 2 == 0 ? graph::ThickWidth : graph::NormWidth);
+  graph::setLineStyle(n % 2 == 0 ? graph::DashedLn : graph::UserBitLn, static_cast<uint16_t>(0x0F0F + n),
+                      n % 2 == 0 ? graph::ThickWidth : graph::NormWidth);
   graph::setTextStyle(n % 2 == 0 ? graph::TriplexFont : graph::SmallFont, graph::VertDir, 2 + n);
   graph::setTextJustify(graph::CenterText, n % 2 == 0 ? graph::TopText : graph::VCenterText);
 }

@@ -144,7 +144,8 @@ TEST_F(Pacing, EscEndsEveryWaitInTextMode) {
   };
   const std::vector<Case> cases = {
       {"pauseMs", [] { pauseMs(65535); }},
-      {"waitSeconds", [] {
+      {"waitSeconds",
+       [] {
          uint32_t s = 0;
          waitSeconds(60, s);
        }},

@@ -10,7 +10,8 @@ using namespace hosttest;
 
 TEST(Install, PutsEverythingInPlaceAndTheProgramFindsItsScript) {
   ScratchDir prefix, work;
-  auto installed = runProcess("/usr/bin/env", {"cmake", "--install", VELT_BINARY_DIR, "--prefix", prefix.path().string()});
+  auto installed =
+      runProcess("/usr/bin/env", {"cmake", "--install", VELT_BINARY_DIR, "--prefix", prefix.path().string()});
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
   for (const char* file : {"bin/veltdemo", "bin/wincomp", "share/veltdemo/veltdemo.win", "share/man/man1/veltdemo.1",
                            "share/man/man1/wincomp.1", "share/applications/veltdemo.desktop"})
@@ -24,7 +25,8 @@ TEST(Install, PutsEverythingInPlaceAndTheProgramFindsItsScript) {
   auto trace = readTrace(work.file("t.jsonl"));
   EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
   ASSERT_FALSE(eventsOf(trace, "window").empty());
-  EXPECT_EQ(readFile(prefix.file("share/veltdemo/veltdemo.win")), readFile(std::string(VELT_BINARY_DIR) + "/veltdemo.win"));
+  EXPECT_EQ(readFile(prefix.file("share/veltdemo/veltdemo.win")),
+            readFile(std::string(VELT_BINARY_DIR) + "/veltdemo.win"));
 }
 
 }  // namespace

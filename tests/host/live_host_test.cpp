@@ -1,12 +1,12 @@
 // The live host in a real X window (Xvfb, SDL's X11 driver): the picture on the
 // screen, keys typed by a real X client reaching the keyboard hook, Esc ending
 // the run in order.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "driver/pacing.h"
 #include "host/run.h"

@@ -17,15 +17,17 @@ TEST(LongWait, TenMinutesOfPausesEndOnTheirTicks) {
   o.dir = dir.path().string();
   o.traceFile = dir.file("t.jsonl");
   uint32_t start = 0, afterPauses = 0, end = 0;
-  EXPECT_EQ(host::runHosted(o, {}, [&] {
-    startPacing();
-    readTicks(start);
-    for (int i = 0; i < 9; ++i) pauseMs(65535);  // 9 x 1179 ticks
-    readTicks(afterPauses);
-    uint32_t waitFrom = 0;
-    waitSeconds(600 - 9 * 65, waitFrom);  // the rest of the ten minutes
-    readTicks(end);
-  }), 0);
+  EXPECT_EQ(host::runHosted(o, {},
+                            [&] {
+                              startPacing();
+                              readTicks(start);
+                              for (int i = 0; i < 9; ++i) pauseMs(65535);  // 9 x 1179 ticks
+                              readTicks(afterPauses);
+                              uint32_t waitFrom = 0;
+                              waitSeconds(600 - 9 * 65, waitFrom);  // the rest of the ten minutes
+                              readTicks(end);
+                            }),
+            0);
   EXPECT_EQ(afterPauses - start, 9u * 1179);
   EXPECT_EQ(end - afterPauses, 18u * (600 - 9 * 65));
   auto trace = readTrace(o.traceFile);

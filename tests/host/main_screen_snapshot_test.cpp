@@ -7,8 +7,8 @@
 #include <string>
 
 #include "diagram/cell_symbols.h"
-#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_grid.h"
+#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
 #include "diagram/graphics_settings.h"
 #include "host/screen_image.h"

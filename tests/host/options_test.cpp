@@ -50,8 +50,8 @@ TEST(KeysOption, PrintScreenIsNoStroke) {
 }
 
 TEST(KeysOption, MalformedListsAreRefused) {
-  for (const char* text : {"", "space", "1:", "x:space", "-1:space", "1:space,", "1:spaces", "1:€", "1:space;2:esc",
-                           "1.2.3:esc"}) {
+  for (const char* text :
+       {"", "space", "1:", "x:space", "-1:space", "1:space,", "1:spaces", "1:€", "1:space;2:esc", "1.2.3:esc"}) {
     std::string error;
     EXPECT_FALSE(parseKeys(text, error)) << text;
     EXPECT_FALSE(error.empty()) << text;
@@ -75,8 +75,8 @@ std::optional<host::Options> parse(std::vector<const char*> args, int& code) {
 
 TEST(CommandLine, SnapshotSpecsKeepTheirFileAfterTheLastEquals) {
   int code = -1;
-  auto o = parse({"--snap-on", "\"ev\":\"mode\",\"x\"=1=shot%n.png", "--snap-at", "2.5=b.txt", "--snap-at",
-                  "1=a.png", "--keys", "3:esc", "--keys", "1:space"},
+  auto o = parse({"--snap-on", "\"ev\":\"mode\",\"x\"=1=shot%n.png", "--snap-at", "2.5=b.txt", "--snap-at", "1=a.png",
+                  "--keys", "3:esc", "--keys", "1:space"},
                  code);
   ASSERT_TRUE(o);
   ASSERT_EQ(o->snapOn.size(), 1u);
@@ -103,9 +103,14 @@ TEST(CommandLine, MachineSettings) {
 }
 
 TEST(CommandLine, UsageErrorsEndWithTwo) {
-  for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
-           {"--keys", "1:nokey"}, {"--clock", "25:00:00"}, {"--snap-at", "soon=a.png"}, {"--snap-on", "=a.png"},
-           {"--scale", "0"}, {"--dir", "/no/such/directory"}, {"--bogus"}, {"stray"}}) {
+  for (std::vector<const char*> args : std::vector<std::vector<const char*>>{{"--keys", "1:nokey"},
+                                                                             {"--clock", "25:00:00"},
+                                                                             {"--snap-at", "soon=a.png"},
+                                                                             {"--snap-on", "=a.png"},
+                                                                             {"--scale", "0"},
+                                                                             {"--dir", "/no/such/directory"},
+                                                                             {"--bogus"},
+                                                                             {"stray"}}) {
     int code = -1;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();

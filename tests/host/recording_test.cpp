@@ -1,12 +1,11 @@
 // What the headless host writes: the trace file, snapshots at times and on trace
 // lines, the GIF recording and the WAV sound.
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cmath>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "host/options.h"
 #include "host/run.h"
@@ -138,17 +137,19 @@ TEST(Recording, GifHoldsTheChangedFramesWithTheirTrueDelays) {
   o.recordFile = dir.file("run.gif");
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  EXPECT_EQ(host::runHosted(o, {}, [] {
-    graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    // A bar that grows every 10 ms for half a second: faster than the frames.
-    for (int i = 0; i < 50; ++i) {
-      graph::setFillStyle(graph::SolidFill, 14);
-      graph::bar(0, 0, i * 4, 10);
-      clk::waitUntil((i + 1) * 10'000ull);
-    }
-    clk::waitUntil(3'000'000);  // a long still picture: no frames
-    graph::closeGraph();
-  }), 0);
+  EXPECT_EQ(host::runHosted(o, {},
+                            [] {
+                              graph::initGraph(graph::kEga, graph::kEgaHi, "");
+                              // A bar that grows every 10 ms for half a second: faster than the frames.
+                              for (int i = 0; i < 50; ++i) {
+                                graph::setFillStyle(graph::SolidFill, 14);
+                                graph::bar(0, 0, i * 4, 10);
+                                clk::waitUntil((i + 1) * 10'000ull);
+                              }
+                              clk::waitUntil(3'000'000);  // a long still picture: no frames
+                              graph::closeGraph();
+                            }),
+            0);
   testing::internal::GetCapturedStdout();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("recording written to " + o.recordFile), std::string::npos) << err;
@@ -192,13 +193,15 @@ TEST(Recording, WavHoldsTheSpeakersSquareWave) {
   o.dir = dir.path().string();
   o.audioFile = dir.file("run.wav");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host::runHosted(o, {}, [] {
-    clk::waitUntil(100'000);
-    platform::speaker::sound(1000);
-    clk::waitUntil(600'000);
-    platform::speaker::noSound();
-    clk::waitUntil(1'000'000);
-  }), 0);
+  EXPECT_EQ(host::runHosted(o, {},
+                            [] {
+                              clk::waitUntil(100'000);
+                              platform::speaker::sound(1000);
+                              clk::waitUntil(600'000);
+                              platform::speaker::noSound();
+                              clk::waitUntil(1'000'000);
+                            }),
+            0);
   testing::internal::GetCapturedStderr();
   std::string header;
   auto samples = readWavSamples(o.audioFile, header);

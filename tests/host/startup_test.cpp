@@ -1,8 +1,8 @@
 // The program's start and end as a whole process: the start-up failures with
 // their messages and exit codes, and the orderly end.
-#include <csignal>
-
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "driver/driver.h"
 #include "host/run.h"

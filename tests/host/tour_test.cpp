@@ -1,6 +1,7 @@
 // The whole tour, end to end: the built program with its own window script, run
 // headless in virtual time (and once in a real window), watched through its trace
 // file and its snapshots.
+#include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 
@@ -14,11 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "diagram/cell_symbols.h"
-#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_grid.h"
+#include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
 #include "diagram/graphics_settings.h"
 #include "host/screen_image.h"
@@ -154,22 +153,42 @@ TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
   std::iota(allSteps.begin(), allSteps.end(), 1);
   EXPECT_EQ(steps, allSteps);
 
-  EXPECT_EQ(outerScenes(run.trace()),
-            (std::vector<std::string>{"titleScreen", "userLevelScene", "quickHelpScene", "runFileMenu",
-                                      "keywordHelpScene", "runFileMenu", "compileScene", "programRunScene",
-                                      "configurationScene", "compileScene", "programRunScene", "statisticsScene",
-                                      "titleScreen"}));
+  EXPECT_EQ(
+      outerScenes(run.trace()),
+      (std::vector<std::string>{"titleScreen", "userLevelScene", "quickHelpScene", "runFileMenu", "keywordHelpScene",
+                                "runFileMenu", "compileScene", "programRunScene", "configurationScene", "compileScene",
+                                "programRunScene", "statisticsScene", "titleScreen"}));
 
-  EXPECT_EQ(sectionPlaces(run.trace()),
-            (std::vector<std::string>{
-                "1: step 1 in titleScreen", "2: step 2", "3: step 3", "4: step 4", "5: step 7", "6: step 8",
-                "7: step 8", "8: step 8", "9: step 8", "10: step 9", "11: step 10 in keywordHelpScene",
-                "12: step 10 in readlnHelpWindow", "13: step 10 in variableDefinitionScene",
-                "14: step 10 in variableDefinitionScene", "15: step 10", "16: step 12", "17: step 13", "18: step 16",
-                "19: step 17", "20: step 18 in debugStep 1", "21: step 18 in debugStep 2",
-                "22: step 18 in debugStep 4", "23: step 18 in debugStep 5", "24: step 18 in debugStep 5",
-                "25: step 18", "26: step 19", "27: step 20", "28: step 21", "29: step 22",
-                "30: step 23 in titleScreen"}));
+  EXPECT_EQ(sectionPlaces(run.trace()), (std::vector<std::string>{"1: step 1 in titleScreen",
+                                                                  "2: step 2",
+                                                                  "3: step 3",
+                                                                  "4: step 4",
+                                                                  "5: step 7",
+                                                                  "6: step 8",
+                                                                  "7: step 8",
+                                                                  "8: step 8",
+                                                                  "9: step 8",
+                                                                  "10: step 9",
+                                                                  "11: step 10 in keywordHelpScene",
+                                                                  "12: step 10 in readlnHelpWindow",
+                                                                  "13: step 10 in variableDefinitionScene",
+                                                                  "14: step 10 in variableDefinitionScene",
+                                                                  "15: step 10",
+                                                                  "16: step 12",
+                                                                  "17: step 13",
+                                                                  "18: step 16",
+                                                                  "19: step 17",
+                                                                  "20: step 18 in debugStep 1",
+                                                                  "21: step 18 in debugStep 2",
+                                                                  "22: step 18 in debugStep 4",
+                                                                  "23: step 18 in debugStep 5",
+                                                                  "24: step 18 in debugStep 5",
+                                                                  "25: step 18",
+                                                                  "26: step 19",
+                                                                  "27: step 20",
+                                                                  "28: step 21",
+                                                                  "29: step 22",
+                                                                  "30: step 23 in titleScreen"}));
   // Every section of the script shows something.
   for (const auto& e : run.trace()) {
     if (isOp(e, "section", "end")) {
@@ -352,7 +371,8 @@ TEST(Tour, AnEmptyScriptRunsTheWholeTourWithoutAWindow) {
 TEST(Tour, SectionsBeyondTheScriptShowNothing) {
   TourRun run;
   std::string source;
-  for (const char* text : {"Первый", "Второй", "Третий"}) source += std::string("{\n") + text + "\n_show\n_pause 500\n_hide\n}\n;\n";
+  for (const char* text : {"Первый", "Второй", "Третий"})
+    source += std::string("{\n") + text + "\n_show\n_pause 500\n_hide\n}\n;\n";
   run.useScript(source);
   run.run();
   ASSERT_EQ(run.exitCode(), 0) << run.output();

@@ -124,15 +124,33 @@ TEST_F(MacroTest, SeparatorsGoWithNumbersOnly) {
       // One space goes with the number, the other is a leading space.
       {"MB1  MR", {{"MB", 1, 22}, {"MR", 0, 0}, {"E", 0, 0}}},
       // Tokens without a number need no separator; "_ " types a space.
-      {"MSMRKUKD_x_ C", {{"MS", 11, 22}, {"MR", 0, 0}, {"KU", 0, 0}, {"KD", 0, 0},
-                         {"_x", 0, 0}, {"_ ", 0, 0}, {"C", 0, 0}, {"E", 0, 0}}},
+      {"MSMRKUKD_x_ C",
+       {{"MS", 11, 22},
+        {"MR", 0, 0},
+        {"KU", 0, 0},
+        {"KD", 0, 0},
+        {"_x", 0, 0},
+        {"_ ", 0, 0},
+        {"C", 0, 0},
+        {"E", 0, 0}}},
       {"_ _ ", {{"_ ", 11, 22}, {"_ ", 11, 22}, {"E", 11, 22}}},
       // Any one character after a number is its separator, a comma included.
       {"P5,MS", {{"P", 5, 22}, {"MS", 5, 22}, {"E", 5, 22}}},
       {"M,15 MS MB1 MB1 M,35 MB1 MB1 GB2 MB1  MR M,-10 MB1 MB1",
-       {{"M", 0, 15}, {"MS", 0, 15}, {"MB", 1, 15}, {"MB", 1, 15}, {"M", 0, 35}, {"MB", 1, 35},
-        {"MB", 1, 35}, {"GB", 2, 35}, {"MB", 1, 35}, {"MR", 0, 0}, {"M", 0, -10}, {"MB", 1, -10},
-        {"MB", 1, -10}, {"E", 1, -10}}},
+       {{"M", 0, 15},
+        {"MS", 0, 15},
+        {"MB", 1, 15},
+        {"MB", 1, 15},
+        {"M", 0, 35},
+        {"MB", 1, 35},
+        {"MB", 1, 35},
+        {"GB", 2, 35},
+        {"MB", 1, 35},
+        {"MR", 0, 0},
+        {"M", 0, -10},
+        {"MB", 1, -10},
+        {"MB", 1, -10},
+        {"E", 1, -10}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -196,11 +214,30 @@ TEST_F(MacroTest, CallTokenRunsTheHookWithThePointerTakenOff) {
 
 TEST_F(MacroTest, MalformedMacrosSoundThreeBellsAndEndWithCodeOne) {
   const char* malformed[] = {
-      "X", "m,25", "mb1", "E", "B1", "K", "KX", "G1", "MZ", "_",
-      "MB0", "MB3", "MB12",
-      "M5-,0", "M1A,0", "M 5,0", "M5 ,0", "M,5-", "M,--5", "M5 MB1",
+      "X",
+      "m,25",
+      "mb1",
+      "E",
+      "B1",
+      "K",
+      "KX",
+      "G1",
+      "MZ",
+      "_",
+      "MB0",
+      "MB3",
+      "MB12",
+      "M5-,0",
+      "M1A,0",
+      "M 5,0",
+      "M5 ,0",
+      "M,5-",
+      "M,--5",
+      "M5 MB1",
       // A number glued to the next token takes its first character along.
-      "M,5MB1", "D200MB1", "MB1MR",
+      "M,5MB1",
+      "D200MB1",
+      "MB1MR",
       // The error is found where the reader gets to it.
       "MS MB1 Q",
   };
@@ -214,8 +251,17 @@ TEST_F(MacroTest, MalformedMacrosSoundThreeBellsAndEndWithCodeOne) {
 
 TEST_F(MacroTest, NumbersBeyondTheirRangeAreARangeError) {
   const char* outOfRange[] = {
-      "M,40000", "M40000,0", "M-32769,0", "M,32768", "D99999", "P70000", "GB32768",
-      "MB256", "MB-1", "MB300", "M,123456789012345678901234567890",
+      "M,40000",
+      "M40000,0",
+      "M-32769,0",
+      "M,32768",
+      "D99999",
+      "P70000",
+      "GB32768",
+      "MB256",
+      "MB-1",
+      "MB300",
+      "M,123456789012345678901234567890",
   };
   for (const char* text : outOfRange) {
     SCOPED_TRACE(text);
@@ -283,8 +329,7 @@ TEST_F(MoveTest, StepCountFollowsTheLengthAndIsBounded) {
       {10, 10, 410, 10, 50},   {0, 0, 300, 400, 50},    {0, 0, 639, 349, 50},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", "
-                                    << c.y2 << ")");
+    SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
     EXPECT_EQ(move(c.x1, c.y1, c.x2, c.y2), c.steps);
     EXPECT_EQ(pointerX, c.x2);
     EXPECT_EQ(pointerY, c.y2);
@@ -307,8 +352,7 @@ TEST_F(MoveTest, EachMoveIsTracedWithItsEndsAndSteps) {
   move(-3, 7, -3, 7);
   platform::trace::setSink(nullptr);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(R"("ev":"pointer","from":[10,10],"to":[410,10],"steps":50)"), std::string::npos)
-      << lines[0];
+  EXPECT_NE(lines[0].find(R"("ev":"pointer","from":[10,10],"to":[410,10],"steps":50)"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find(R"("from":[-3,7],"to":[-3,7],"steps":1)"), std::string::npos) << lines[1];
 }
 
@@ -363,9 +407,7 @@ class ButtonRelease : public clk::Attendant {
   void service(platform::MachineTime now) override {
     if (now >= at_) platform::mouse::hostButtons(0);
   }
-  platform::MachineTime nextEvent(platform::MachineTime now) override {
-    return now < at_ ? at_ : UINT64_MAX;
-  }
+  platform::MachineTime nextEvent(platform::MachineTime now) override { return now < at_ ? at_ : UINT64_MAX; }
 
  private:
   platform::MachineTime at_;

@@ -21,9 +21,8 @@ namespace {
 
 // The arrow with its tip at the top left, as the user sees it.
 const char* const kArrow[16] = {
-    "BB.........", "BWB........", "BWWB.......", "BWWWB......",
-    "BWWWWB.....", "BWWWWWB....", "BWWWWWWB...", "BWWWWWWWB..",
-    "BWWWWWWWWB.", "BWWWWWWWWWB", "BWWWWWB....", "BWW.BWWB...",
+    "BB.........", "BWB........", "BWWB.......", "BWWWB......", "BWWWWB.....", "BWWWWWB....",
+    "BWWWWWWB...", "BWWWWWWWB..", "BWWWWWWWWB.", "BWWWWWWWWWB", "BWWWWWB....", "BWW.BWWB...",
     "BW..BWWB...", ".....BWWB..", ".....BWWB..", "......BWWB.",
 };
 
@@ -43,8 +42,7 @@ Region regionAround(int x, int y) {
   Region r;
   for (int yy = y - 20; yy <= y + 20; ++yy)
     for (int xx = x - 14; xx <= x + 14; ++xx)
-      r.push_back(xx >= 0 && xx < ega::kWidth && yy >= 0 && yy < ega::kHeight ? ega::pixel(0, xx, yy)
-                                                                               : 0xFF);
+      r.push_back(xx >= 0 && xx < ega::kWidth && yy >= 0 && yy < ega::kHeight ? ega::pixel(0, xx, yy) : 0xFF);
   return r;
 }
 
@@ -70,8 +68,7 @@ class PointerTest : public ::testing::Test {
         char want = '.';
         const int c = xx - left;
         const int r = yy - top;
-        if (c >= 0 && c < 11 && r >= 0 && r < 16)
-          want = kArrow[flipped ? 15 - r : r][mirrored ? 10 - c : c];
+        if (c >= 0 && c < 11 && r >= 0 && r < 16) want = kArrow[flipped ? 15 - r : r][mirrored ? 10 - c : c];
         const int expected = want == 'B' ? 0 : want == 'W' ? 15 : backgroundAt(xx, yy);
         ASSERT_EQ(ega::pixel(0, xx, yy), expected) << "pixel (" << xx << ", " << yy << ")";
       }
@@ -86,10 +83,9 @@ struct VariantCase {
 
 TEST_F(PointerTest, EachPositionDrawsTheVariantWithItsTipOnTheHotSpot) {
   const VariantCase cases[] = {
-      {0, 0, false, false},     {100, 50, false, false}, {620, 100, false, false},
-      {621, 100, true, false},  {639, 100, true, false}, {300, 329, false, false},
-      {300, 330, false, true},  {0, 349, false, true},   {621, 330, true, true},
-      {639, 349, true, true},
+      {0, 0, false, false},    {100, 50, false, false},  {620, 100, false, false}, {621, 100, true, false},
+      {639, 100, true, false}, {300, 329, false, false}, {300, 330, false, true},  {0, 349, false, true},
+      {621, 330, true, true},  {639, 349, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
@@ -118,8 +114,8 @@ TEST_F(PointerTest, OffScreenColumnsDrawNothing) {
 }
 
 TEST_F(PointerTest, EraseRestoresTheScreenForEveryVariantAndAtTheEdges) {
-  const int spots[][2] = {{100, 100}, {620, 329}, {621, 0},  {639, 200}, {10, 330},
-                          {639, 349}, {0, -5},    {5, 360},  {630, -10}, {320, 175}};
+  const int spots[][2] = {{100, 100}, {620, 329}, {621, 0}, {639, 200}, {10, 330},
+                          {639, 349}, {0, -5},    {5, 360}, {630, -10}, {320, 175}};
   for (const auto& s : spots) {
     SCOPED_TRACE(testing::Message() << "at (" << s[0] << ", " << s[1] << ")");
     const auto x = static_cast<int16_t>(s[0]);

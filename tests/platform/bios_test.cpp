@@ -38,13 +38,9 @@ TEST(Ticks, CountFromMidnightOfTheStartTime) {
     uint32_t ticks;  // floor((start + after) x 1193182 / 65536)
   };
   const Case cases[] = {
-      {0, 0, 0},
-      {0, 54'925, 0},          // the first tick comes after 54.925 ms
-      {0, 54'926, 1},
-      {0, 1'000'000, 18},
-      {0, 1000'000'000, 18206},  // 18.2065 a second: no drift over 1000 s
-      {3600, 0, 65543},
-      {12 * 3600, 0, 786521},
+      {0, 0, 0},        {0, 54'925, 0},                                    // the first tick comes after 54.925 ms
+      {0, 54'926, 1},   {0, 1'000'000, 18},     {0, 1000'000'000, 18206},  // 18.2065 a second: no drift over 1000 s
+      {3600, 0, 65543}, {12 * 3600, 0, 786521},
   };
   for (const auto& c : cases) {
     platform::powerOn(startingAt(c.startSecond));

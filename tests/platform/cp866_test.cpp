@@ -28,9 +28,8 @@ TEST(Cp866, LettersAndSymbolsSitOnTheirDosPositions) {
     const char* utf8;
     uint8_t byte;
   };
-  const Case cases[] = {{"А", 0x80}, {"Я", 0x9F}, {"а", 0xA0}, {"п", 0xAF}, {"р", 0xE0},
-                        {"я", 0xEF}, {"Ё", 0xF0}, {"ё", 0xF1}, {"░", 0xB0}, {"╬", 0xCE},
-                        {"█", 0xDB}, {"№", 0xFC}, {"■", 0xFE}, {"\u00A0", 0xFF}};
+  const Case cases[] = {{"А", 0x80}, {"Я", 0x9F}, {"а", 0xA0}, {"п", 0xAF}, {"р", 0xE0}, {"я", 0xEF}, {"Ё", 0xF0},
+                        {"ё", 0xF1}, {"░", 0xB0}, {"╬", 0xCE}, {"█", 0xDB}, {"№", 0xFC}, {"■", 0xFE}, {"\u00A0", 0xFF}};
   for (const auto& c : cases) {
     EXPECT_EQ(cp(c.utf8), std::string(1, static_cast<char>(c.byte))) << c.utf8;
     EXPECT_EQ(cp866::toUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8);
@@ -52,10 +51,10 @@ TEST(Cp866, ConversionFailuresGiveTheOffendingOffset) {
     size_t at;
   };
   const Case cases[] = {
-      {"ab\u20ACc", 2},             // the euro sign is not in code page 866
-      {"Жж\u00E9", 4},              // nor é; offsets count bytes, not characters
-      {std::string("a\xC3"), 1},    // truncated sequence
-      {std::string("\xC0\x80"), 0}, // overlong NUL
+      {"ab\u20ACc", 2},                   // the euro sign is not in code page 866
+      {"Жж\u00E9", 4},                    // nor é; offsets count bytes, not characters
+      {std::string("a\xC3"), 1},          // truncated sequence
+      {std::string("\xC0\x80"), 0},       // overlong NUL
       {std::string("x\xED\xA0\x80"), 1},  // a surrogate
       {std::string("\xFF"), 0},
   };
@@ -67,8 +66,6 @@ TEST(Cp866, ConversionFailuresGiveTheOffendingOffset) {
   EXPECT_FALSE(cp866::fromUtf8("\u20AC").has_value());  // no position asked for
 }
 
-TEST(Cp866DeathTest, LiteralOutsideTheCodePageAborts) {
-  EXPECT_DEATH(cp("€"), "not in code page 866");
-}
+TEST(Cp866DeathTest, LiteralOutsideTheCodePageAborts) { EXPECT_DEATH(cp("€"), "not in code page 866"); }
 
 }  // namespace

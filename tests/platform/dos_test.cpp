@@ -267,7 +267,7 @@ TEST_F(Files, FindProgramFileTriesNameThenProgramDirectoryThenPath) {
   EXPECT_EQ(dos::findProgramFile("NE.COM"), (prog / "ne.com").string());
   EXPECT_EQ(dos::findProgramFile("ONLY1.EXE"), (p1 / "Only1.Exe").string());
   EXPECT_EQ(dos::findProgramFile("only2.com"), p2.string() + "only2.com");  // no doubled "/"
-  EXPECT_EQ(dos::findProgramFile("DIR.COM"), (p2 / "dir.com").string());  // directories do not count
+  EXPECT_EQ(dos::findProgramFile("DIR.COM"), (p2 / "dir.com").string());    // directories do not count
   EXPECT_FALSE(dos::findProgramFile("NONE.EXE").has_value());
   EXPECT_FALSE(dos::findProgramFile("").has_value());
   dos::setProgramDirectory("");

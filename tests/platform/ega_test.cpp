@@ -56,7 +56,7 @@ TEST_F(Ega, LatchCopyMovesAllFourPlanes) {
 TEST_F(Ega, WriteModeZeroGoesThroughMapMaskAndBitMask) {
   const uint16_t off = 500;
   for (int p = 0; p < 4; ++p) ega::plane(p)[off] = 0xF0;
-  ega::cpuRead(off);  // bits outside the bit mask come from these latches
+  ega::cpuRead(off);   // bits outside the bit mask come from these latches
   selectPlanes(0x05);  // planes 0 and 2
   ega::setGraphicsRegister(ega::kBitMask, 0x3C);
   writeMode(0);

@@ -43,8 +43,7 @@ bool inked(const fonts::BitmapFont& f, uint8_t c) {
     if (op.y < f.capHeight - f.ascent || op.y > f.capHeight + f.descent)
       return ::testing::AssertionFailure() << f.name << " byte " << int(c) << " reaches y " << int(op.y);
   }
-  if (!draws || g.advance <= 0)
-    return ::testing::AssertionFailure() << f.name << " byte " << int(c) << " is blank";
+  if (!draws || g.advance <= 0) return ::testing::AssertionFailure() << f.name << " byte " << int(c) << " is blank";
   return ::testing::AssertionSuccess();
 }
 
@@ -70,8 +69,8 @@ TEST(Fonts, LookAlikeCyrillicLettersAreDistinctStrokedGlyphs) {
     for (size_t i = 0; i < pairs.size(); i += 2) {
       const auto& a = f->glyphs[static_cast<uint8_t>(pairs[i])];
       const auto& b = f->glyphs[static_cast<uint8_t>(pairs[i + 1])];
-      const bool same = a.count == b.count && std::equal(f->ops + a.first, f->ops + a.first + a.count,
-                                                         f->ops + b.first, [](const auto& p, const auto& q) {
+      const bool same = a.count == b.count && std::equal(f->ops + a.first, f->ops + a.first + a.count, f->ops + b.first,
+                                                         [](const auto& p, const auto& q) {
                                                            return p.x == q.x && p.y == q.y && p.draw == q.draw;
                                                          });
       EXPECT_FALSE(same) << f->name << " draws bytes " << int(uint8_t(pairs[i])) << " and "
@@ -106,7 +105,8 @@ TEST_F(FontMetrics, SmallFontAtSizeFourFitsTheCaptionsAndTitles) {
     EXPECT_LE(advance, 6.0);
   }
   // Captions written from the left edge of a 40-pixel palette slot.
-  for (const char* caption : {"Compile", "Redraw", "Show", "debug"}) EXPECT_LE(graph::textWidth(caption), 40) << caption;
+  for (const char* caption : {"Compile", "Redraw", "Show", "debug"})
+    EXPECT_LE(graph::textWidth(caption), 40) << caption;
 
   // The title, written from x 17 at 4/1 x 10/1, stays in the left half of the screen.
   graph::setUserCharSize(4, 1, 10, 1);
@@ -145,8 +145,8 @@ TEST(Fonts, BitmapFontsAreInCodePage866Order) {
     const std::string cyr = cp("МНОС");
     const std::string lat = "MHOC";
     for (size_t i = 0; i < cyr.size(); ++i)
-      EXPECT_TRUE(std::equal(f->glyph(uint8_t(cyr[i])), f->glyph(uint8_t(cyr[i])) + f->height,
-                             f->glyph(uint8_t(lat[i]))))
+      EXPECT_TRUE(
+          std::equal(f->glyph(uint8_t(cyr[i])), f->glyph(uint8_t(cyr[i])) + f->height, f->glyph(uint8_t(lat[i]))))
           << lat[i];
     // Ш: three stems standing on a base.
     std::vector<uint8_t> sha = inkedRows(*f, uint8_t(cp("Ш")[0]));

@@ -278,7 +278,11 @@ TEST_F(Graph, ExclusiveOrDrawingUndoesItself) {
       +[] { graph::line(3, 4, 77, 51); },
       +[] { graph::rectangle(10, 10, 40, 30); },
       +[] { graph::drawPoly(4, poly); },
-      +[] { graph::moveTo(2, 2); graph::lineTo(60, 8); graph::lineRel(-30, 40); },
+      +[] {
+        graph::moveTo(2, 2);
+        graph::lineTo(60, 8);
+        graph::lineRel(-30, 40);
+      },
   };
   for (int thickness : {graph::NormWidth, graph::ThickWidth}) {
     graph::setLineStyle(graph::SolidLn, 0, thickness);
@@ -383,7 +387,8 @@ TEST_F(Graph, FillPolyFillsInsideAndOutlinesInTheColour) {
   const graph::Point square[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
   graph::fillPoly(4, square);
   EXPECT_EQ(inkBox(), (Box{10, 10, 20, 20}));
-  for (auto [x, y] : {std::pair{10, 10}, {20, 20}, {15, 10}, {20, 15}, {10, 20}}) EXPECT_EQ(px(x, y), 1) << x << "," << y;
+  for (auto [x, y] : {std::pair{10, 10}, {20, 20}, {15, 10}, {20, 15}, {10, 20}})
+    EXPECT_EQ(px(x, y), 1) << x << "," << y;
   for (int y = 11; y <= 19; ++y)
     for (int x = 11; x <= 19; ++x) ASSERT_EQ(px(x, y), 4) << x << "," << y;
 
@@ -471,9 +476,9 @@ TEST_F(Graph, PieSliceFillsItsSectorAndOutlinesIt) {
   graph::setColour(14);
   graph::setFillStyle(graph::SolidFill, 3);
   graph::pieSlice(100, 100, 0, 90, 40);
-  EXPECT_EQ(px(110, 90), 3);   // inside the quarter
-  EXPECT_EQ(px(90, 90), 0);    // the next quarter
-  EXPECT_EQ(px(110, 110), 0);  // below the centre line
+  EXPECT_EQ(px(110, 90), 3);    // inside the quarter
+  EXPECT_EQ(px(90, 90), 0);     // the next quarter
+  EXPECT_EQ(px(110, 110), 0);   // below the centre line
   EXPECT_EQ(px(120, 100), 14);  // on the radius to 0 degrees
   EXPECT_EQ(px(100, 80), 14);   // on the radius to 90 degrees
   EXPECT_EQ(px(140, 100), 14);
@@ -557,15 +562,11 @@ TEST_F(Graph, ImageSizes) {
     uint32_t size;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 6 + 4},
-      {0, 0, 7, 0, 6 + 4},
-      {0, 0, 8, 0, 6 + 8},
-      {0, 0, 11, 16, 6 + 17 * 8},  // the pointer's save area: 142 bytes
-      {11, 16, 0, 0, 6 + 17 * 8},  // corners in either order
-      {0, 0, 639, 50, 6 + 51 * 320},
-      {0, 0, 639, 203, 6 + 204 * 320},  // 65286: the largest that fits
-      {0, 0, 639, 204, 0},
-      {0, 0, 639, 349, 0},
+      {0, 0, 0, 0, 6 + 4},           {0, 0, 7, 0, 6 + 4},
+      {0, 0, 8, 0, 6 + 8},           {0, 0, 11, 16, 6 + 17 * 8},       // the pointer's save area: 142 bytes
+      {11, 16, 0, 0, 6 + 17 * 8},                                      // corners in either order
+      {0, 0, 639, 50, 6 + 51 * 320}, {0, 0, 639, 203, 6 + 204 * 320},  // 65286: the largest that fits
+      {0, 0, 639, 204, 0},           {0, 0, 639, 349, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(graph::imageSize(c.x1, c.y1, c.x2, c.y2), c.size) << c.x2 << "," << c.y2;
 }
@@ -619,11 +620,8 @@ TEST_F(Graph, PutImageModes) {
     int left, right;
   };
   const Case cases[] = {
-      {graph::CopyPut, 3, 6},
-      {graph::XorPut, 3 ^ 5, 6 ^ 5},
-      {graph::OrPut, 3 | 5, 6 | 5},
-      {graph::AndPut, 3 & 5, 6 & 5},
-      {graph::NotPut, 15 & ~3, 15 & ~6},
+      {graph::CopyPut, 3, 6},        {graph::XorPut, 3 ^ 5, 6 ^ 5},     {graph::OrPut, 3 | 5, 6 | 5},
+      {graph::AndPut, 3 & 5, 6 & 5}, {graph::NotPut, 15 & ~3, 15 & ~6},
   };
   for (const Case& c : cases) {
     graph::setFillStyle(graph::SolidFill, 5);
@@ -706,12 +704,9 @@ TEST_F(Graph, JustificationMovesTheTextBox) {
     int dx, dy;  // in widths and heights: 0, -1/2, -1
   };
   const Case cases[] = {
-      {graph::LeftText, graph::TopText, 0, 0},
-      {graph::CenterText, graph::TopText, -1, 0},
-      {graph::RightText, graph::TopText, -2, 0},
-      {graph::LeftText, graph::VCenterText, 0, -1},
-      {graph::RightText, graph::BottomText, -2, -2},
-      {graph::CenterText, graph::VCenterText, -1, -1},
+      {graph::LeftText, graph::TopText, 0, 0},       {graph::CenterText, graph::TopText, -1, 0},
+      {graph::RightText, graph::TopText, -2, 0},     {graph::LeftText, graph::VCenterText, 0, -1},
+      {graph::RightText, graph::BottomText, -2, -2}, {graph::CenterText, graph::VCenterText, -1, -1},
   };
   for (int font : {static_cast<int>(graph::DefaultFont), static_cast<int>(graph::SmallFont)}) {
     graph::setTextStyle(font, graph::HorizDir, font == graph::DefaultFont ? 1 : 4);

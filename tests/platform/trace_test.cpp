@@ -40,9 +40,8 @@ TEST_F(TraceTest, LineHasTimeEventAndFieldsInOrder) {
       .utf8("host", "ok")
       .emit();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0],
-            R"({"t":1.235,"ev":"menu","title":" Режимы ","item":-3,"open":true,"x":0.5,)"
-            R"("items":["Да","No"],"host":"ok"})");
+  EXPECT_EQ(lines[0], R"({"t":1.235,"ev":"menu","title":" Режимы ","item":-3,"open":true,"x":0.5,)"
+                      R"("items":["Да","No"],"host":"ok"})");
 }
 
 TEST_F(TraceTest, EventWithoutSinkOrEmitWritesNothing) {

@@ -160,17 +160,17 @@ TEST_F(DamagedScript, OversizedAndMisplacedWindowsAreClippedAndHidingRestoresThe
 
 TEST_F(DamagedScript, ExtremeAttributeValuesPlayThrough) {
   const std::vector<std::string> lines = {
-      ".xsize 1E30", ".xsize -3",   ".ysize 0",     ".ysize 1E-30",  ".verttab 32767", ".verttab -32768",
-      ".left 32767", ".rigth -32768", ".top -32768", ".bottom 32767", ".frame 255",     ".bkcolor 255",
-      ".txtcolor 200", ".framecolor 255", ".wshadowcolor 255", ".x -32768", ".y 32767", ".y -32768",
-      ".x $7FFF", ".restore 3",
+      ".xsize 1E30",     ".xsize -3",    ".ysize 0",      ".ysize 1E-30",    ".verttab 32767",
+      ".verttab -32768", ".left 32767",  ".rigth -32768", ".top -32768",     ".bottom 32767",
+      ".frame 255",      ".bkcolor 255", ".txtcolor 200", ".framecolor 255", ".wshadowcolor 255",
+      ".x -32768",       ".y 32767",     ".y -32768",     ".x $7FFF",        ".restore 3",
   };
   for (const auto& attribute : lines) {
     SCOPED_TRACE(attribute);
     fresh();
-    const std::string bytes = records({"{", ".default", attribute, "Окно", "вторая строка", "_show",
-                                       "_move 300 100 2 0", "_hide", "_zigzagshow 100 50", "_spiralhide 65535 0",
-                                       "}", ";"});
+    const std::string bytes =
+        records({"{", ".default", attribute, "Окно", "вторая строка", "_show", "_move 300 100 2 0", "_hide",
+                 "_zigzagshow 100 50", "_spiralhide 65535 0", "}", ";"});
     EXPECT_FALSE(play(bytes, 1).has_value());
   }
 }

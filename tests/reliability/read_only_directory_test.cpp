@@ -72,7 +72,8 @@ TEST(ReadOnlyDirectory, TheConfigurationWriteFailsWithTheRedNoticeAndTheRunGoesO
   EXPECT_EQ(r.how(), "complete");
   std::vector<std::string> notices;
   for (const auto& e : r.events("notice")) notices.push_back(e.value("op", "") + " " + e.value("text", ""));
-  EXPECT_EQ(notices, (std::vector<std::string>{"show Внимание - сбой при записи!", "hide Внимание - сбой при записи!"}));
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"show Внимание - сбой при записи!", "hide Внимание - сбой при записи!"}));
   // The menu went on after the notice and ended with Esc on item 4.
   const auto menus = r.events("menu");
   ASSERT_FALSE(menus.empty());

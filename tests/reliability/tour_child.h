@@ -15,12 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "driver/driver.h"
 #include "host/observer.h"
@@ -157,8 +156,7 @@ constexpr int kCannotDropPrivileges = 125;
 inline void dropPrivileges() {
   if (::geteuid() != 0) return;
   constexpr uid_t kNobody = 65534;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-    ::_exit(kCannotDropPrivileges);
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kCannotDropPrivileges);
 }
 
 // Runs the demonstration once in a child process.

@@ -31,8 +31,7 @@ TEST(ViewerAtRandom, EveryRunEndsAsItsViewerSaysAndLeavesNoScratchFile) {
     setup.heap = run % 2 ? 409600 : 12000;
     setup.seed = static_cast<uint32_t>(run + 1);
     const int keyCount = 1 + static_cast<int>(rng() % 6);
-    for (int k = 0; k < keyCount; ++k)
-      setup.keys.push_back({seconds(moment(rng)), paceKeys[rng() % paceKeys.size()]});
+    for (int k = 0; k < keyCount; ++k) setup.keys.push_back({seconds(moment(rng)), paceKeys[rng() % paceKeys.size()]});
     const int ending = run % 3;  // 0: none, 1: Esc, 2: the window closed
     const double endAt = moment(rng);
     if (ending == 1) setup.keys.push_back({seconds(endAt), "esc"});

@@ -5,8 +5,8 @@
 
 #include <regex>
 
-#include "platform/clock.h"
 #include "debugger_scene_fixture.h"
+#include "platform/clock.h"
 
 namespace scenes_test {
 namespace {
@@ -69,8 +69,7 @@ class CompileRunTest : public DebuggerSceneTest {
   std::vector<std::string> runScreen(uint8_t kind) {
     std::vector<std::string> rows;
     onEvent_ = [&](const json& e) {
-      if (e["ev"] == "wait" && e["seconds"] == 3 && rows.empty())
-      {
+      if (e["ev"] == "wait" && e["seconds"] == 3 && rows.empty()) {
         for (int r = 0; r < 25; ++r) rows.push_back(textRow(r));
         const uint8_t* mem = bios::textMemory();
         lightGrey = true;
@@ -87,9 +86,7 @@ class CompileRunTest : public DebuggerSceneTest {
 const std::vector<std::string> kNotices{" Компиляция. I этап ", " Линкование ", " Компиляция. II этап ",
                                         " Исполняемый файл готов для запуска! "};
 
-TEST_F(CompileRunTest, TheBannerIsOneLineOfSixtyNineCharacters) {
-  EXPECT_EQ(std::string(kCompilerBanner).size(), 69u);
-}
+TEST_F(CompileRunTest, TheBannerIsOneLineOfSixtyNineCharacters) { EXPECT_EQ(std::string(kCompilerBanner).size(), 69u); }
 
 TEST_F(CompileRunTest, TheDebugBuildCountsInFiveRangesAndShowsItsReportTenSeconds) {
   // Something under the report area, to see it come back.

@@ -168,8 +168,7 @@ TEST_F(ConfigurationTest, TheTourSwitchesToOptimisingAndWritesNothing) {
   EXPECT_TRUE(events("file").empty());
   EXPECT_EQ(noticesShown(), std::vector<std::string>{"Конфигурация записана"});
   EXPECT_EQ(events("notice", "hide").size(), 1u);
-  EXPECT_EQ(events("status").at(0)["text"],
-            "\x1F\x1E - выбор режима, <Enter> - конфигурирование\x01<Esc> - отказ");
+  EXPECT_EQ(events("status").at(0)["text"], "\x1F\x1E - выбор режима, <Enter> - конфигурирование\x01<Esc> - отказ");
   EXPECT_EQ(events("scene", "end").size(), 1u);
 
   graph::setFillStyle(graph::SolidFill, 3);

@@ -4,8 +4,8 @@
 
 #include "scenes/debug_step.h"
 
-#include "toolkit/draw_bracket.h"
 #include "debugger_scene_fixture.h"
+#include "toolkit/draw_bracket.h"
 
 namespace scenes_test {
 namespace {
@@ -86,7 +86,8 @@ TEST_P(DebugMacros, PlayOutOnTheMenuAndTheViewsItOpens) {
   int barFrame = -1;
   onEvent_ = [&](const json& e) {
     if (e["ev"] != "menu" || e["op"] != "close") return;
-    barRowsOneAndThreeEmpty = countColour(4, 310, 635, 317, 1) == 632 * 8 && countColour(4, 330, 635, 337, 1) == 632 * 8;
+    barRowsOneAndThreeEmpty =
+        countColour(4, 310, 635, 317, 1) == 632 * 8 && countColour(4, 330, 635, 337, 1) == 632 * 8;
     barRowTwoLit = countColour(4, 320, 635, 327, 15);
     barFrame = ega::pixel(0, 2, 302);
   };
@@ -113,8 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MacroCase{"FirstStop", "d500 mb1 mb1", true, {{13, 1}}, 1, 0},
                       MacroCase{"NextStepWithoutScript", "mb1 mb1", false, {{13, 1}}, 0, 0},
                       MacroCase{"Variables", kVariablesMacro, false, {{13, 4}, {13, 1}}, 1, 1},
-                      MacroCase{"VariablesAnsweredYes", "m,15 ms mb1 mb1 m,35 mb1 mb1 gb1 mb1  mr m,-10 mb1 mb1", false,
-                                {{13, 4}, {13, 1}}, 1, 1},
+                      MacroCase{"VariablesAnsweredYes",
+                                "m,15 ms mb1 mb1 m,35 mb1 mb1 gb1 mb1  mr m,-10 mb1 mb1",
+                                false,
+                                {{13, 4}, {13, 1}},
+                                1,
+                                1},
                       MacroCase{"MapThenEnd", "ms m,25 mb1 mb1 mr m,35 mb1 mb1", true, {{13, 4}}, 2, 0}),
     [](const ::testing::TestParamInfo<MacroCase>& param) { return std::string(param.param.name); });
 

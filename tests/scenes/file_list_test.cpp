@@ -59,8 +59,8 @@ TEST_F(FileListTest, TheTourChoosesNewThenRootWithTheSameItemsBothTimes) {
   EXPECT_EQ(menuOutcomes(), (std::vector<std::pair<int, int>>{{13, 1}, {13, 5}}));
   const auto opened = events("menu", "open");
   ASSERT_EQ(opened.size(), 2u);
-  const std::vector<std::string> items{"Новый", "..", "test1", "table", "root", "prnio", "[ - A - ]", "[ - B - ]",
-                                       "[ - C - ]"};
+  const std::vector<std::string> items{"Новый", "..",        "test1",     "table",    "root",
+                                       "prnio", "[ - A - ]", "[ - B - ]", "[ - C - ]"};
   EXPECT_EQ(opened[0]["items"].get<std::vector<std::string>>(), items);
   EXPECT_EQ(opened[1]["items"], opened[0]["items"]);
   EXPECT_EQ(firstUnderlined, (std::vector<bool>{true, true}));

@@ -24,8 +24,8 @@ class MainScreenTest : public ::testing::Test {
 
 // The slot's pixels inside its frame line.
 int insideSlot(int column, int row, int colour = -1) {
-  return countPixels(P::slotLeft(column) + 1, P::slotTop(row) + 1, P::slotRight(column) - 1,
-                     P::slotBottom(row) - 1, colour);
+  return countPixels(P::slotLeft(column) + 1, P::slotTop(row) + 1, P::slotRight(column) - 1, P::slotBottom(row) - 1,
+                     colour);
 }
 
 TEST_F(MainScreenTest, PanelCoversTheLeftPanelWithBorderFillAndFrames) {
@@ -163,8 +163,8 @@ TEST_F(MainScreenTest, RebuildPutsTheWholeScreenTogether) {
   EXPECT_TRUE(diagramView.cursorFrameOn);
   EXPECT_TRUE(diagramView.mapRefreshOff);
   EXPECT_EQ(diagramView.lastStatusText, "");
-  EXPECT_EQ(countPixels(0, 0, 639, 349, 4), 0);  // the screen was cleared
-  EXPECT_EQ(px(0, 0), 3);                        // palette
+  EXPECT_EQ(countPixels(0, 0, 639, 349, 4), 0);          // the screen was cleared
+  EXPECT_EQ(px(0, 0), 3);                                // palette
   EXPECT_EQ(px(cellLeft(1) + 35, cellTop(1) + 45), 15);  // Begin's exit line
   EXPECT_EQ(px(cellLeft(2) + 20, cellTop(3) + 1), DiagramView::cursorColour);
   EXPECT_GT(countPixels(560, 302, 639, 312, 11), 0);  // readout "3·2"

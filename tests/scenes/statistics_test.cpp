@@ -45,12 +45,11 @@ TEST_F(StatisticsTest, FiguresAreWrittenAsTheEnvironmentWritesThem) {
     int x, y, colour;
     const char* text;
   };
-  for (const Case& c : {Case{400, 10, 12, "Заполнение  1.2%"}, Case{10, 8, 10, "Текущий файл ROOT"},
-                        Case{10, 20, 13, "Файл ROOT.M"}, Case{250, 30, 7, "855 байт"},
-                        Case{250, 60, 7, "0.98%"}, Case{300, 80, 13, "Файл ROOT.P"},
-                        Case{530, 90, 7, "2415 байт"}, Case{530, 120, 7, "100%"},
-                        Case{10, 90, 10, "Машинное время 09:07:05"}, Case{10, 110, 3, "640 Кб памяти доступно"},
-                        Case{10, 120, 14, "409600 байт свободно"}}) {
+  for (const Case& c :
+       {Case{400, 10, 12, "Заполнение  1.2%"}, Case{10, 8, 10, "Текущий файл ROOT"}, Case{10, 20, 13, "Файл ROOT.M"},
+        Case{250, 30, 7, "855 байт"}, Case{250, 60, 7, "0.98%"}, Case{300, 80, 13, "Файл ROOT.P"},
+        Case{530, 90, 7, "2415 байт"}, Case{530, 120, 7, "100%"}, Case{10, 90, 10, "Машинное время 09:07:05"},
+        Case{10, 110, 3, "640 Кб памяти доступно"}, Case{10, 120, 14, "409600 байт свободно"}}) {
     SCOPED_TRACE(c.text);
     const auto& t = textAt(texts, c.x, c.y);
     EXPECT_EQ(t.text, cp(c.text));
@@ -72,8 +71,7 @@ TEST_F(StatisticsTest, GaugeShowsTheFreeKilobytesAtTheRight) {
     uint32_t freeBytes;
     int firstYellow;
   };
-  for (const Case& c : {Case{409600, 239}, Case{409600 + 1023, 239}, Case{0, 639}, Case{655360, 0},
-                        Case{1 << 20, 0}}) {
+  for (const Case& c : {Case{409600, 239}, Case{409600 + 1023, 239}, Case{0, 639}, Case{655360, 0}, Case{1 << 20, 0}}) {
     SCOPED_TRACE(c.freeBytes);
     graph::clearDevice();
     drawMemoryGauge(c.freeBytes);
@@ -117,8 +115,8 @@ TEST_F(StatisticsTest, PanelStandsTenSecondsAndTheScreenComesBack) {
   EXPECT_EQ(screen(), before);
   EXPECT_EQ(diagramView.programName, "ROOT");
 
-  EXPECT_EQ(at(shot, 1, 1), 1);      // the panel
-  EXPECT_EQ(at(shot, 2, 2), 9);      // its frame
+  EXPECT_EQ(at(shot, 1, 1), 1);  // the panel
+  EXPECT_EQ(at(shot, 2, 2), 9);  // its frame
   EXPECT_EQ(at(shot, 637, 148), 9);
   EXPECT_EQ(at(shot, 5, 150), 1);
   EXPECT_EQ(at(shot, 5, 151), before[151 * ega::kWidth + 5]);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/speaker.h"
 #include "debugger_scene_fixture.h"
+#include "platform/speaker.h"
 
 namespace scenes_test {
 namespace {

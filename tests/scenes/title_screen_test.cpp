@@ -51,7 +51,7 @@ TEST_F(TitleScreenTest, PictureWhileTheFirstSectionPlays) {
              graph::getPixel(45, 58)};
     // The disc beside and below it.
     around = {graph::getPixel(39, 58), graph::getPixel(45, 63)};
-    frame = {graph::getPixel(0, 0),    graph::getPixel(2, 2),   graph::getPixel(3, 3),
+    frame = {graph::getPixel(0, 0),     graph::getPixel(2, 2),    graph::getPixel(3, 3),
              graph::getPixel(400, 130), graph::getPixel(422, 72), graph::getPixel(460, 100)};
     for (int y = 310; y < 330; ++y)
       for (int x = 270; x < 370; ++x) versionPixels += graph::getPixel(x, y) == 4;

@@ -26,7 +26,8 @@ class TourScenesTest : public DebuggerSceneTest {
 
   std::vector<std::string> sceneOrder() const {
     std::vector<std::string> names;
-    for (const auto& e : events("scene")) names.push_back(e["op"].get<std::string>() + " " + e["name"].get<std::string>());
+    for (const auto& e : events("scene"))
+      names.push_back(e["op"].get<std::string>() + " " + e["name"].get<std::string>());
     return names;
   }
   double timeOf(const std::string& ev, const std::string& op, const std::string& key, const std::string& value) const {

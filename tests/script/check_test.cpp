@@ -27,8 +27,8 @@ class Check : public ScriptMachine {
 };
 
 TEST_F(Check, ListsWindowsBySectionWithTheInterpretersSizes) {
-  ScriptCheck c = check({"{", ".x 100", ".y 20", "Первая", "вторая строка", "_show", "}", ";", "{", "Ещё", "}",
-                         "{", ".wshadow off", "И ещё", "}", ";", ";"});
+  ScriptCheck c = check({"{", ".x 100", ".y 20", "Первая", "вторая строка", "_show", "}", ";", "{", "Ещё", "}", "{",
+                         ".wshadow off", "И ещё", "}", ";", ";"});
   EXPECT_TRUE(c.warnings.empty()) << ::testing::PrintToString(warnings(c));
   EXPECT_EQ(c.sections, 3);
   ASSERT_EQ(c.windows.size(), 3u);
@@ -53,15 +53,15 @@ TEST_F(Check, ListsWindowsBySectionWithTheInterpretersSizes) {
 }
 
 TEST_F(Check, WarnsAboutWhatDoesNothing) {
-  ScriptCheck c = check({"{",                    // 1
-                         ".colour 3",            // 2 unknown attribute
-                         ".bkcolor 12 13",       // 3 value does not parse
-                         "Текст",                // 4
-                         "_shw",                 // 5 unknown command
-                         "_pause 500 ms",        // 6 pause without one integer
-                         "_move 100  200",       // 7 y missing
-                         "_zigzagshow low 900",  // 8 defaulted argument
-                         "}",                    // 9
+  ScriptCheck c = check({"{",                        // 1
+                         ".colour 3",                // 2 unknown attribute
+                         ".bkcolor 12 13",           // 3 value does not parse
+                         "Текст",                    // 4
+                         "_shw",                     // 5 unknown command
+                         "_pause 500 ms",            // 6 pause without one integer
+                         "_move 100  200",           // 7 y missing
+                         "_zigzagshow low 900",      // 8 defaulted argument
+                         "}",                        // 9
                          "{", ".x 8", "_show", "}",  // 10: commands that never run
                          ";"});
   EXPECT_TRUE(has(c, 2, "unknown attribute"));
@@ -75,10 +75,28 @@ TEST_F(Check, WarnsAboutWhatDoesNothing) {
 }
 
 TEST_F(Check, WarnsAboutWindowsThatDoNotFit) {
-  ScriptCheck c = check({"{", ".top 170", "Высокое окно", "}",                          // 1: too tall
-                         "{", ".top 10", ".x 600", "Справа", "_show", "}",             // 5: past the edge
-                         "{", ".x 0", ".y 0", "Едет", "_move 0 340 4", "_show", "}",  // 11: moved past the bottom
-                         "{", ".y 0", "В", "_move -8 0", "}",                          // 18: moved left of the screen
+  ScriptCheck c = check({"{",
+                         ".top 170",
+                         "Высокое окно",
+                         "}",  // 1: too tall
+                         "{",
+                         ".top 10",
+                         ".x 600",
+                         "Справа",
+                         "_show",
+                         "}",  // 5: past the edge
+                         "{",
+                         ".x 0",
+                         ".y 0",
+                         "Едет",
+                         "_move 0 340 4",
+                         "_show",
+                         "}",  // 11: moved past the bottom
+                         "{",
+                         ".y 0",
+                         "В",
+                         "_move -8 0",
+                         "}",  // 18: moved left of the screen
                          ";"});
   EXPECT_TRUE(has(c, 1, "over the 640 x 175 limit"));
   EXPECT_TRUE(has(c, 9, "past the screen's edge"));

@@ -1,3 +1,5 @@
+#include "script/effects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/ega.h"
-#include "script/effects.h"
 #include "script/window_script.h"
 #include "script_fixture.h"
 
@@ -120,8 +121,8 @@ TEST_F(Effects, EffectsLeaveTheSamePictureAsShowAndHide) {
   ws.hideWindow();
   ASSERT_EQ(page0(), background);
   using Effect = void (*)(WindowScript&);
-  const std::pair<Effect, Effect> pairs[] = {{zigzagShow, zigzagHide}, {spiralShow, spiralHide},
-                                             {zigzagShow, spiralHide}, {spiralShow, zigzagHide}};
+  const std::pair<Effect, Effect> pairs[] = {
+      {zigzagShow, zigzagHide}, {spiralShow, spiralHide}, {zigzagShow, spiralHide}, {spiralShow, zigzagHide}};
   for (auto [show, hide] : pairs) {
     show(ws);
     EXPECT_EQ(page0(), shownPicture);

@@ -47,13 +47,12 @@ class Play : public ScriptMachine {
 };
 
 TEST_F(Play, ASectionRunsEachBlocksCommandsInOrder) {
-  open({"{", ".x 80", ".y 20", "Первое", "_show", "_pause 100", "_move 160 20", "_hide", "}",
-        "{", ".x 300", "Второе", "_zigzagshow 300 900", "_zigzaghide", "}", ";"});
+  open({"{", ".x 80", ".y 20", "Первое", "_show", "_pause 100", "_move 160 20", "_hide", "}", "{", ".x 300", "Второе",
+        "_zigzagshow 300 900", "_zigzaghide", "}", ";"});
   windowScript.playSection();
-  EXPECT_EQ(summary(), (std::vector<std::string>{"section begin", "window show 80", "window hide 80",
-                                                 "window show 160", "window move 160", "window hide 160",
-                                                 "window zigzagshow 300", "window zigzaghide 300",
-                                                 "section end 2"}));
+  EXPECT_EQ(summary(), (std::vector<std::string>{"section begin", "window show 80", "window hide 80", "window show 160",
+                                                 "window move 160", "window hide 160", "window zigzagshow 300",
+                                                 "window zigzaghide 300", "section end 2"}));
   EXPECT_EQ(events.front()["n"], 1);
   // Width and height as laid out, in every window event.
   EXPECT_GT(events[1]["width"].get<int>(), 0);
@@ -63,10 +62,10 @@ TEST_F(Play, ASectionRunsEachBlocksCommandsInOrder) {
 }
 
 TEST_F(Play, AWindowLeftShownStaysBeneathTheNext) {
-  open({"{", ".x 0", ".y 0", ".bkcolor 4", ".wshadow off", "Остаётся на экране", "_show", "}",
-        "{", ".x 320", ".y 200", ".bkcolor 2", "Второе", "_show", "_hide", "}", ";"});
+  open({"{", ".x 0", ".y 0", ".bkcolor 4", ".wshadow off", "Остаётся на экране", "_show", "}", "{", ".x 320", ".y 200",
+        ".bkcolor 2", "Второе", "_show", "_hide", "}", ";"});
   windowScript.playSection();
-  EXPECT_EQ(ega::pixel(0, 5, 6), 4);     // the first window is part of the picture now
+  EXPECT_EQ(ega::pixel(0, 5, 6), 4);      // the first window is part of the picture now
   EXPECT_NE(ega::pixel(0, 325, 206), 2);  // the second came and went
   EXPECT_EQ(summary().back(), "section end 2");
 }
@@ -88,8 +87,8 @@ TEST_F(Play, SectionsAreNumberedAndThoseAfterTheEndAreEmpty) {
     if (e["op"] == "end") numbers.push_back(e["n"]);
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(summary(), (std::vector<std::string>{"section begin", "window show 0", "section end 1", "section begin",
-                                                 "section end 0", "section begin", "section end 0",
-                                                 "section begin", "section end 0"}));
+                                                 "section end 0", "section begin", "section end 0", "section begin",
+                                                 "section end 0"}));
   EXPECT_EQ(graphicsSettingsDepth(), 0);
 }
 

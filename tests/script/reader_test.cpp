@@ -49,8 +49,8 @@ class Reader : public ScriptMachine {
 };
 
 TEST_F(Reader, BlockPartsFollowTheirMarkers) {
-  open({"note outside", "{ rest ignored", ".x 8", ".y 9", "line one", ".not an attribute", "{", ";", "",
-        "_show", "_pause 5", "skipped", "_also skipped", "}", "between", "{", "second", "}", ";"});
+  open({"note outside", "{ rest ignored", ".x 8", ".y 9", "line one", ".not an attribute", "{", ";", "", "_show",
+        "_pause 5", "skipped", "_also skipped", "}", "between", "{", "second", "}", ";"});
   auto blocks = section();
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0], (Block{{"line one", ".not an attribute", "{", ";", ""}, {"_show", "_pause 5"}}));

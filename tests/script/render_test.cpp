@@ -168,10 +168,10 @@ TEST_F(Render, ShadowBoxAndTextShadowInPageOneOnly) {
   addLines({"тень"});
   ws.renderWindow();
   const int w = ws.width, h = ws.height;
-  EXPECT_EQ(ega::pixel(1, w, h), 9);                      // both corners of the window's bar
-  EXPECT_EQ(ega::pixel(1, w + 8, h + 5), 1);              // the shadow box's far corner
-  EXPECT_EQ(ega::pixel(1, w + 1, 5), 1);                  // the shadow starts 5 rows down
-  EXPECT_EQ(ega::pixel(1, w + 1, 4), 0);                  // page 1 was cleared by the graphics start-up
+  EXPECT_EQ(ega::pixel(1, w, h), 9);          // both corners of the window's bar
+  EXPECT_EQ(ega::pixel(1, w + 8, h + 5), 1);  // the shadow box's far corner
+  EXPECT_EQ(ega::pixel(1, w + 1, 5), 1);      // the shadow starts 5 rows down
+  EXPECT_EQ(ega::pixel(1, w + 1, 4), 0);      // page 1 was cleared by the graphics start-up
   EXPECT_FALSE(columnsWith(13, 0, w, 0, h).empty());
   ws.tshadow = false;
   ws.renderWindow();

@@ -13,13 +13,34 @@ struct IntegerCase {
 
 TEST(ScriptValues, Integers) {
   const IntegerCase cases[] = {
-      {"0", 0},           {"200", 200},       {"+7", 7},           {"-12", -12},
-      {"$10", 16},        {"-$10", -16},      {"$ff", 255},        {"$FFFF", -1},
-      {"65535", -1},      {"65536", 0},       {"65537", 1},        {"-1", -1},
-      {"2147483647", -1}, {"-2147483648", 0}, {"$FFFFFFFF", -1},   {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {"$", std::nullopt},
-      {"12 13", std::nullopt}, {"12 ", std::nullopt}, {" 12", std::nullopt}, {"1.5", std::nullopt},
-      {"0x10", std::nullopt}, {"--1", std::nullopt}, {"$-1", std::nullopt}, {"12a", std::nullopt},
+      {"0", 0},
+      {"200", 200},
+      {"+7", 7},
+      {"-12", -12},
+      {"$10", 16},
+      {"-$10", -16},
+      {"$ff", 255},
+      {"$FFFF", -1},
+      {"65535", -1},
+      {"65536", 0},
+      {"65537", 1},
+      {"-1", -1},
+      {"2147483647", -1},
+      {"-2147483648", 0},
+      {"$FFFFFFFF", -1},
+      {"2147483648", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {"$", std::nullopt},
+      {"12 13", std::nullopt},
+      {"12 ", std::nullopt},
+      {" 12", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"--1", std::nullopt},
+      {"$-1", std::nullopt},
+      {"12a", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parseInteger(c.text), c.value) << '"' << c.text << '"';
 }
@@ -30,9 +51,21 @@ TEST(ScriptValues, Reals) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"1.5", 1.5},   {"15E-1", 1.5},  {"2", 2.0},   {"-0.25", -0.25}, {"+3", 3.0},  {"1e2", 100.0},
-      {"1E+2", 100.0}, {"", std::nullopt}, {".5", std::nullopt}, {"1.", std::nullopt}, {"1,5", std::nullopt},
-      {"1e", std::nullopt}, {"1.5 x", std::nullopt}, {"$10", std::nullopt}, {"1e999", std::nullopt},
+      {"1.5", 1.5},
+      {"15E-1", 1.5},
+      {"2", 2.0},
+      {"-0.25", -0.25},
+      {"+3", 3.0},
+      {"1e2", 100.0},
+      {"1E+2", 100.0},
+      {"", std::nullopt},
+      {".5", std::nullopt},
+      {"1.", std::nullopt},
+      {"1,5", std::nullopt},
+      {"1e", std::nullopt},
+      {"1.5 x", std::nullopt},
+      {"$10", std::nullopt},
+      {"1e999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parseReal(c.text), c.value) << '"' << c.text << '"';
 }

@@ -65,8 +65,8 @@ TEST_F(Show, ShowSavesCopiesTheWindowAndBothShadowStrips) {
   const int C = ws.width / 8, H = ws.height;
   ASSERT_EQ(copies.size(), 4u);
   auto same = [](const PageCopy& c, PageCopy::Kind k, int pc, int pr, int col, int row, int n, int h) {
-    return c.kind == k && c.pageColumn == pc && c.pageRow == pr && c.column == col && c.row == row &&
-           c.columns == n && c.lastRow == h;
+    return c.kind == k && c.pageColumn == pc && c.pageRow == pr && c.column == col && c.row == row && c.columns == n &&
+           c.lastRow == h;
   };
   EXPECT_TRUE(same(copies[0], PageCopy::Save, 0, 175, 12, 30, (8 + ws.width) / 8, 5 + H));
   EXPECT_TRUE(same(copies[1], PageCopy::Copy, 0, 0, 12, 30, C, H));
@@ -152,11 +152,11 @@ TEST_F(Show, OversizedAndMisplacedWindowsAreClipped) {
     int probeX, probeY;  // a point of the window's plain background, from its corner (-1: from the bottom)
   };
   const Case cases[] = {
-      {560, 40, 10, 5, 6},    // past the right edge
+      {560, 40, 10, 5, 6},     // past the right edge
       {-20, -10, 10, 30, -5},  // past the left and top edges
-      {200, 300, 10, 5, 6},   // past the bottom of the screen
-      {8, 0, 150, 5, 6},      // taller than the window area of page 1
-      {0, 250, 150, 5, 6},    // tall and low
+      {200, 300, 10, 5, 6},    // past the bottom of the screen
+      {8, 0, 150, 5, 6},       // taller than the window area of page 1
+      {0, 250, 150, 5, 6},     // tall and low
   };
   for (const auto& c : cases) {
     ws.top = c.top;

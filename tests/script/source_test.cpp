@@ -16,12 +16,13 @@ std::string compiled(std::string_view source) {
 std::vector<std::string> recordsOf(std::string_view source) { return splitRecords(compiled(source)).records; }
 
 TEST(ScriptSource, OneRecordPerLineInCodePage866) {
-  EXPECT_EQ(recordsOf("{\n.x 200\nПривет\n}\n;\n"),
-            (std::vector<std::string>{"{", ".x 200", cp("Привет"), "}", ";"}));
+  EXPECT_EQ(recordsOf("{\n.x 200\nПривет\n}\n;\n"), (std::vector<std::string>{"{", ".x 200", cp("Привет"), "}", ";"}));
   EXPECT_EQ(recordsOf("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));  // no final newline needed
-  EXPECT_EQ(recordsOf("a\n\n"), (std::vector<std::string>{"a", ""}));       // a final empty record
+  EXPECT_EQ(recordsOf("a\n\n"), (std::vector<std::string>{"a", ""}));        // a final empty record
   EXPECT_EQ(recordsOf("a\r\nb\r\n"), (std::vector<std::string>{"a", "b"}));  // CRLF files
-  EXPECT_EQ(recordsOf("\xEF\xBB\xBF" "a\n"), (std::vector<std::string>{"a"}));  // byte order mark
+  EXPECT_EQ(recordsOf("\xEF\xBB\xBF"
+                      "a\n"),
+            (std::vector<std::string>{"a"}));  // byte order mark
   EXPECT_TRUE(recordsOf("").empty());
 }
 
@@ -49,9 +50,22 @@ TEST(ScriptSource, EveryRecordRoundTripsByteForByte) {
   // look like an escape.
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  const std::vector<std::string> records = {
-      all.substr(0, 128), all.substr(128), "", " ", "a ", "  x  ", "\\", "\\\\", "\\x41", "\\\\x41", "\\\x01",
-      "\\ ", "x\\", "\\xg1", std::string(255, 'z'), std::string(1, '\0')};
+  const std::vector<std::string> records = {all.substr(0, 128),
+                                            all.substr(128),
+                                            "",
+                                            " ",
+                                            "a ",
+                                            "  x  ",
+                                            "\\",
+                                            "\\\\",
+                                            "\\x41",
+                                            "\\\\x41",
+                                            "\\\x01",
+                                            "\\ ",
+                                            "x\\",
+                                            "\\xg1",
+                                            std::string(255, 'z'),
+                                            std::string(1, '\0')};
   std::string win;
   for (const auto& r : records) win += encodeRecord(r);
   std::string source, error;

@@ -117,12 +117,11 @@ TEST_F(ButtonTest, HitsAreStrictlyInsideTheFaceAndShadow) {
     bool hit;
   };
   const Case cases[] = {
-      {100, 100, false}, {101, 101, true},  {156, 116, true},  {157, 117, false},
-      {157, 110, false}, {120, 117, false}, {101, 116, true},  {100, 110, false},
+      {100, 100, false}, {101, 101, true},  {156, 116, true}, {157, 117, false},
+      {157, 110, false}, {120, 117, false}, {101, 116, true}, {100, 110, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(buttonHit(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), button_), c.hit)
-        << c.x << ", " << c.y;
+    EXPECT_EQ(buttonHit(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), button_), c.hit) << c.x << ", " << c.y;
 }
 
 TEST_F(ButtonTest, APressedButtonIsShownSunk) {

@@ -117,17 +117,17 @@ struct EditCase {
 
 TEST_F(DialogTest, EditingCommands) {
   const EditCase cases[] = {
-      {"_a _b _\r", 13, "AB"},            // the first character replaces, the next is inserted
-      {"_\b _\r", 13, "OLD"},             // Backspace at position 1 deletes nothing...
-      {"_\b _A _\r", 13, "AOLD"},         // ...but typing then inserts
+      {"_a _b _\r", 13, "AB"},     // the first character replaces, the next is inserted
+      {"_\b _\r", 13, "OLD"},      // Backspace at position 1 deletes nothing...
+      {"_\b _A _\r", 13, "AOLD"},  // ...but typing then inserts
       {"_A _B _\b _C _\r", 13, "AC"},
-      {"_\x19 _\r", 13, ""},              // Ctrl-Y clears
-      {"_\x19 _X _\x0e _\r", 13, "OLD"},  // Ctrl-N brings back what Ctrl-Y cleared
-      {"_A _\t _\x0f _B _\r", 13, "B"},   // back in the field, typing replaces again
-      {"_A _\t _\t _\t _B _\r", 13, "B"},  // Tab from the last button wraps to the field
+      {"_\x19 _\r", 13, ""},                // Ctrl-Y clears
+      {"_\x19 _X _\x0e _\r", 13, "OLD"},    // Ctrl-N brings back what Ctrl-Y cleared
+      {"_A _\t _\x0f _B _\r", 13, "B"},     // back in the field, typing replaces again
+      {"_A _\t _\t _\t _B _\r", 13, "B"},   // Tab from the last button wraps to the field
       {"_A _\x0f _\r _\x0f _\r", 13, "A"},  // Ctrl-O wraps to Cancel: Enter there goes on; then Ok
-      {"_A _\x1b", 27, "OLD"},            // Esc keeps the old input
-      {"_A", 27, "OLD"},                  // a macro that runs out is Esc
+      {"_A _\x1b", 27, "OLD"},              // Esc keeps the old input
+      {"_A", 27, "OLD"},                    // a macro that runs out is Esc
       {"_A _\r", 13, "A"},
   };
   for (const EditCase& c : cases) {
@@ -187,13 +187,12 @@ TEST_F(DialogTest, ClicksChooseButtonsOrCancel) {
     uint8_t key;
   };
   const Case cases[] = {
-      {"MB1", 13},          // the pointer starts on Ok
-      {"GB2 MB1", 27},      // Cancel
-      {"GB2 GB1 MB1", 13},
-      {"MB2", 27},          // the right button anywhere
-      {"M,-100 MB1", 27},   // outside the window
-      {"MB _\r", 13},       // a click with no button number does nothing
-      {"M,-5 MB1 _\r", 13},  // inside, on nothing
+      {"MB1", 13},                        // the pointer starts on Ok
+      {"GB2 MB1", 27},                    // Cancel
+      {"GB2 GB1 MB1", 13},  {"MB2", 27},  // the right button anywhere
+      {"M,-100 MB1", 27},                 // outside the window
+      {"MB _\r", 13},                     // a click with no button number does nothing
+      {"M,-5 MB1 _\r", 13},               // inside, on nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.macro);
@@ -248,7 +247,8 @@ TEST_F(DialogTest, TheFocusMarkUnderlinesTheCursorCell) {
   onCall = [&] {
     int cell = -1;
     for (int c = 0; c < 10 && cell < 0; ++c)
-      if (px(f.x + 8 * c + 4, f.y + 9) == (WindowColours.fill ^ 15) && px(f.x + 8 * c + 4, f.y + 10) != WindowColours.fill)
+      if (px(f.x + 8 * c + 4, f.y + 9) == (WindowColours.fill ^ 15) &&
+          px(f.x + 8 * c + 4, f.y + 10) != WindowColours.fill)
         cell = c + 1;
     marked.push_back(cell);
   };

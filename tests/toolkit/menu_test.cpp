@@ -112,9 +112,10 @@ TEST_F(MenuTest, TheCentredThreeItemMenu) {
   EXPECT_EQ(number, 1);
   const auto menus = events("menu");
   ASSERT_EQ(menus.size(), 2u);
-  EXPECT_NE(menus[0].find("\"op\":\"open\",\"title\":\" Кто Вы ? \",\"items\":[\" Начинающий\",\" Опытный пользователь\","
-                          "\" Профессионал\"]"),
-            std::string::npos)
+  EXPECT_NE(
+      menus[0].find("\"op\":\"open\",\"title\":\" Кто Вы ? \",\"items\":[\" Начинающий\",\" Опытный пользователь\","
+                    "\" Профессионал\"]"),
+      std::string::npos)
       << menus[0];
   EXPECT_NE(menus[1].find("\"op\":\"close\",\"key\":13,\"item\":1"), std::string::npos) << menus[1];
   m.closeMenu();
@@ -170,16 +171,16 @@ TEST_F(MenuTest, KeysMoveTheHighlightThroughALongList) {
   const Str down10 = "KD KD KD KD KD KD KD KD KD KD ";
   const Str up9 = "KU KU KU KU KU KU KU KU KU ";
   const std::vector<std::pair<Str, int>> cases = {
-      {"KU _\r", 1},               // Up on the first row with the first item shown: nothing
+      {"KU _\r", 1},  // Up on the first row with the first item shown: nothing
       {"KD KD _\r", 3},
-      {"_Q _Q _\r", 12},           // Page Down twice: items 3 to 12, the highlight on 12
-      {"_Q _I _\r", 1},            // Page Up to the first row
-      {"_Q KD _I _I _\r", 1},      // scrolled: Page Up to row 1, then to the first item
-      {down10 + up9 + "_\r", 2},   // back up to row 1, item 2 still at the top
+      {"_Q _Q _\r", 12},          // Page Down twice: items 3 to 12, the highlight on 12
+      {"_Q _I _\r", 1},           // Page Up to the first row
+      {"_Q KD _I _I _\r", 1},     // scrolled: Page Up to row 1, then to the first item
+      {down10 + up9 + "_\r", 2},  // back up to row 1, item 2 still at the top
       {down10 + up9 + "KU _\r", 1},
-      {"_P _H _\r", 1},            // keys by code: P is Down, H is Up
-      {"_p _\r", 2},               // upper-cased on entry
-      {"KD", 2},                   // the macro runs out: Esc, on item 2
+      {"_P _H _\r", 1},  // keys by code: P is Down, H is Up
+      {"_p _\r", 2},     // upper-cased on entry
+      {"KD", 2},         // the macro runs out: Esc, on item 2
   };
   for (const auto& [macro, number] : cases) {
     SCOPED_TRACE(macro);
@@ -222,13 +223,13 @@ TEST_F(MenuTest, AFixedWidthShowsAWindowOfTheTextThatLeftAndRightMove) {
 TEST_F(MenuTest, ClicksAboveBelowOnAndOutsideTheRows) {
   // The three-item menu with the highlight starting on row 2, pointer at (309, 163).
   const std::vector<std::tuple<Str, int, int>> cases = {
-      {"MB1", 13, 2},               // on the highlighted row: chosen
-      {"M,-11 MB1 MB1", 13, 1},     // another row: highlighted, then chosen
-      {"M,-20 MB1 _\r", 13, 1},     // above the rows: Up
-      {"M,20 MB1 _\r", 13, 3},      // below them: Down
-      {"M,40 MB1", 27, 2},          // below the box
-      {"M-200,0 MB1", 27, 2},       // left of it
-      {"MB2", 27, 2},               // the right button
+      {"MB1", 13, 2},            // on the highlighted row: chosen
+      {"M,-11 MB1 MB1", 13, 1},  // another row: highlighted, then chosen
+      {"M,-20 MB1 _\r", 13, 1},  // above the rows: Up
+      {"M,20 MB1 _\r", 13, 3},   // below them: Down
+      {"M,40 MB1", 27, 2},       // below the box
+      {"M-200,0 MB1", 27, 2},    // left of it
+      {"MB2", 27, 2},            // the right button
   };
   for (const auto& [macro, key, number] : cases) {
     SCOPED_TRACE(macro);

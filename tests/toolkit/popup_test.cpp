@@ -71,7 +71,8 @@ TEST_F(PopupTest, FrameStylesDrawTheirLinesAtInsetsThreeToFive) {
     uint8_t style;
     bool at3, at4, at5;
   };
-  const Case cases[] = {{0, false, true, false}, {1, true, false, true}, {2, true, true, true}, {3, false, false, false}};
+  const Case cases[] = {
+      {0, false, true, false}, {1, true, false, true}, {2, true, true, true}, {3, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.style));
     paint(kDesktop);
@@ -101,7 +102,7 @@ TEST_F(PopupTest, LinesSizeTheWindowAndShowTheirFields) {
   EXPECT_EQ(popupLine(window_, 2).visibleWidth, 4);
   EXPECT_EQ(popupLine(window_, 1).visibleWidth, 0);
   drawPopup(window_);
-  EXPECT_EQ(window_.width, 12 * 8 + 20);       // line 1: 96; line 2: 5 + 40 + 32 + 6 = 83
+  EXPECT_EQ(window_.width, 12 * 8 + 20);  // line 1: 96; line 2: 5 + 40 + 32 + 6 = 83
   EXPECT_EQ(window_.height, 20 + 8 + 22);
   const PopupHeader h = popupHeader(window_);
   const int fx = h.x + 5 + 10 + 40 + 6, ly = h.y + 20 + 11;

@@ -111,7 +111,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 struct BitmapSource {
   std::string path;
   int height = 0;
-  std::vector<uint8_t> glyphs;                // 256 x height
+  std::vector<uint8_t> glyphs;               // 256 x height
   std::vector<std::vector<char32_t>> codes;  // per glyph
 };
 
@@ -139,8 +139,10 @@ BitmapSource readPsf1(const std::string& path, int height) {
       char32_t u = d[at] | (d[at + 1] << 8);
       at += 2;
       if (u == 0xFFFF) break;
-      if (u == 0xFFFE) inSequence = true;
-      else if (!inSequence) f.codes[g].push_back(u);
+      if (u == 0xFFFE)
+        inSequence = true;
+      else if (!inSequence)
+        f.codes[g].push_back(u);
     }
   }
   return f;
@@ -207,7 +209,8 @@ HersheyFont readJhf(const std::string& path) {
     Stroke cur;
     for (int k = 0; k < count; ++k) {
       int a = next(), b = next();
-      if (a < 0 || b < 0) fail(where + ": record ends after " + std::to_string(k) + " of " + std::to_string(count) + " pairs");
+      if (a < 0 || b < 0)
+        fail(where + ": record ends after " + std::to_string(k) + " of " + std::to_string(count) + " pairs");
       if (k == 0) {
         g.left = a - 'R';
         g.right = b - 'R';
@@ -351,8 +354,8 @@ double distanceToStroke(Pt p, const Stroke& s) {
   return d;
 }
 
-constexpr double kNear = 1.5;      // font units: points this close are one stroke
-constexpr double kHookLength = 14; // longest end excursion that counts as a hook
+constexpr double kNear = 1.5;       // font units: points this close are one stroke
+constexpr double kHookLength = 14;  // longest end excursion that counts as a hook
 
 void trimEnd(Stroke& s, int baseline) {
   while (s.size() >= 3) {
@@ -371,9 +374,7 @@ void trimEnd(Stroke& s, int baseline) {
   }
 }
 
-bool isSerifCandidate(const Stroke& s) {
-  return s.size() == 2 && s[0].y == s[1].y && std::abs(s[0].x - s[1].x) <= 9;
-}
+bool isSerifCandidate(const Stroke& s) { return s.size() == 2 && s[0].y == s[1].y && std::abs(s[0].x - s[1].x) <= 9; }
 
 Glyph simplified(const Glyph& complex, int baseline) {
   std::vector<Stroke> strokes = complex.strokes;
@@ -408,8 +409,8 @@ Glyph simplified(const Glyph& complex, int baseline) {
         const Stroke& t = strokes[j];
         if (j == k || isSerifCandidate(t)) continue;
         for (Pt e : {t.front(), t.back()})
-          serif = serif || (distanceToSegment(e, s[0], s[1]) <= kNear && distance(e, s[0]) > kNear &&
-                            distance(e, s[1]) > kNear);
+          serif = serif ||
+                  (distanceToSegment(e, s[0], s[1]) <= kNear && distance(e, s[0]) > kNear && distance(e, s[1]) > kNear);
       }
     }
     if (!serif) g.strokes.push_back(s);
@@ -501,23 +502,34 @@ StrokeFontSource buildSmall(const HersheySet& h, double pixelsPerUnit) {
 
   for (int i = 0; i < kAlphabet; ++i) {
     Glyph g;
-    if (kLatinTwinUpper[i] != '.') g = at(h.latin, kLatinTwinUpper[i]);
-    else if (i == kZhe) g = zheFromK(at(h.latin, 'K'));
-    else if (i == kI) g = mirrored(at(h.latin, 'N'));
-    else if (i == kShortI) g = withMarks(mirrored(at(h.latin, 'N')), breve, f.capTop, kSmallMarkGap);
-    else if (i == kReversedE) g = reversedCWithBar(at(h.latin, 'C'), mid, 0);
-    else if (i == kYa) g = mirrored(at(h.latin, 'R'));
-    else g = simplified(cyrillicLetter(h, true, i), f.baseline);
+    if (kLatinTwinUpper[i] != '.')
+      g = at(h.latin, kLatinTwinUpper[i]);
+    else if (i == kZhe)
+      g = zheFromK(at(h.latin, 'K'));
+    else if (i == kI)
+      g = mirrored(at(h.latin, 'N'));
+    else if (i == kShortI)
+      g = withMarks(mirrored(at(h.latin, 'N')), breve, f.capTop, kSmallMarkGap);
+    else if (i == kReversedE)
+      g = reversedCWithBar(at(h.latin, 'C'), mid, 0);
+    else if (i == kYa)
+      g = mirrored(at(h.latin, 'R'));
+    else
+      g = simplified(cyrillicLetter(h, true, i), f.baseline);
     f.glyphs[upperByte(i)] = g;
   }
   for (int i = 0; i < kAlphabet; ++i) {
     Glyph g;
-    if (kLatinTwinLower[i] != '.') g = at(h.latin, kLatinTwinLower[i]);
-    else if (i == kBe || i == kEf) g = simplified(cyrillicLetter(h, false, i), f.baseline);
-    else if (i == kReversedE) g = reversedCWithBar(at(h.latin, 'c'), (xTop + f.baseline) / 2, 0);
+    if (kLatinTwinLower[i] != '.')
+      g = at(h.latin, kLatinTwinLower[i]);
+    else if (i == kBe || i == kEf)
+      g = simplified(cyrillicLetter(h, false, i), f.baseline);
+    else if (i == kReversedE)
+      g = reversedCWithBar(at(h.latin, 'c'), (xTop + f.baseline) / 2, 0);
     else if (i == kShortI)
       g = withMarks(smallCapital(*f.glyphs[upperByte(kI)], f.capTop, f.baseline, xTop), breve, xTop, kSmallMarkGap);
-    else g = smallCapital(*f.glyphs[upperByte(i)], f.capTop, f.baseline, xTop);
+    else
+      g = smallCapital(*f.glyphs[upperByte(i)], f.capTop, f.baseline, xTop);
     f.glyphs[lowerByte(i)] = g;
   }
   addDiaeresis(f, at(h.latin, 'i'), xTop, 12);  // three pixels at size 4
@@ -536,9 +548,12 @@ StrokeFontSource buildTriplex(const HersheySet& h, double pixelsPerUnit) {
   for (int i = 0; i < kAlphabet; ++i) {
     for (bool upper : {true, false}) {
       Glyph g;
-      if (i == kShortI && upper) g = at(h.cyrilc1, kCyrilc1UpperShortI);
-      else if (i == kReversedE && !upper) g = reversedCWithBar(at(h.cyrillic, 's'), (xTop + f.baseline) / 2, 1);
-      else g = cyrillicLetter(h, upper, i);
+      if (i == kShortI && upper)
+        g = at(h.cyrilc1, kCyrilc1UpperShortI);
+      else if (i == kReversedE && !upper)
+        g = reversedCWithBar(at(h.cyrillic, 's'), (xTop + f.baseline) / 2, 1);
+      else
+        g = cyrillicLetter(h, upper, i);
       f.glyphs[upper ? upperByte(i) : lowerByte(i)] = g;
     }
   }
@@ -619,8 +634,7 @@ void emitStrokeFont(std::ostream& out, const std::string& id, const StrokeFontSo
   }
   out << "};\nconst StrokeGlyph k" << id << "Glyphs[256] = {\n";
   for (int b = 0; b < 256; ++b) {
-    out << (b % 8 == 0 ? "  " : " ") << "{" << t.glyphs[b][0] << "," << t.glyphs[b][1] << "," << t.glyphs[b][2]
-        << "},";
+    out << (b % 8 == 0 ? "  " : " ") << "{" << t.glyphs[b][0] << "," << t.glyphs[b][1] << "," << t.glyphs[b][2] << "},";
     if (b % 8 == 7) out << "\n";
   }
   char ppu[32];
@@ -711,7 +725,8 @@ std::string pngOf(const Canvas& c) {
     be32(s, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     s += body;
-    be32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    be32(s,
+         static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
   };
   std::string raw;
   for (int y = 0; y < c.h; ++y) {
@@ -720,7 +735,8 @@ std::string pngOf(const Canvas& c) {
   }
   uLongf size = compressBound(raw.size());
   std::string z(size, '\0');
-  if (compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size()) != Z_OK)
+  if (compress(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size()) !=
+      Z_OK)
     fail("preview: compression failed");
   z.resize(size);
   std::string header;
@@ -788,11 +804,12 @@ int run(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     std::string a = argv[k];
     std::string* target = a == "--consolefonts" ? &consoleDir
-                        : a == "--hershey"      ? &hersheyDir
-                        : a == "--out"          ? &outPath
-                        : a == "--preview"      ? &previewPath
+                          : a == "--hershey"    ? &hersheyDir
+                          : a == "--out"        ? &outPath
+                          : a == "--preview"    ? &previewPath
                                                 : nullptr;
-    if (!target || k + 1 == argc) fail("usage: fontgen --consolefonts DIR --hershey DIR --out FILE.cpp [--preview FILE.png]");
+    if (!target || k + 1 == argc)
+      fail("usage: fontgen --consolefonts DIR --hershey DIR --out FILE.cpp [--preview FILE.png]");
     *target = argv[++k];
   }
   if (consoleDir.empty() || hersheyDir.empty() || outPath.empty())

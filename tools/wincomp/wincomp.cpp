@@ -160,8 +160,9 @@ int render(const std::string& in, int section, const std::string& dir) {
     ws.renderWindow();
     ws.shown = false;
     ws.showWindow();
-    std::string path = (fs::path(dir) / ("section-" + std::to_string(section) + "-window-" +
-                                         std::to_string(w.window) + ".png")).string();
+    std::string path =
+        (fs::path(dir) / ("section-" + std::to_string(section) + "-window-" + std::to_string(w.window) + ".png"))
+            .string();
     if (writePng(path, ega::kWidth, ega::kHeight, visiblePicture())) {
       std::cout << path << "\n";
       ++written;
