@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "driver/driver.h"
+#include "driver/edition.h"
 #include "host/headless_host.h"
 #include "host/live_host.h"
 #include "host/observer.h"
@@ -45,9 +46,10 @@ int runHosted(const Options& options, const RunSetup& setup, const std::function
   config.hostDirectory = options.dir;
   config.startSecondOfDay = options.startSecondOfDay;
   config.seed = options.seed;
+  config.language = options.lang;
   platform::powerOn(config);
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(kScriptFileName, setup.dataDirectory);
+  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(scriptFileNameFor(options.lang), setup.dataDirectory);
 
   Observer observer(options);
   std::unique_ptr<LiveHost> live;

@@ -100,6 +100,10 @@ TEST(CommandLine, MachineSettings) {
   EXPECT_EQ(o->startSecondOfDay, 86390u);
   EXPECT_EQ(o->heapBytes, 65536u);
   EXPECT_EQ(o->dir, ".");
+  EXPECT_EQ(o->lang, "ru");
+  auto english = parse({"--lang", "en"}, code);
+  ASSERT_TRUE(english);
+  EXPECT_EQ(english->lang, "en");
 }
 
 TEST(CommandLine, UsageErrorsEndWithTwo) {
@@ -109,6 +113,8 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--snap-on", "=a.png"},
                                                                              {"--scale", "0"},
                                                                              {"--dir", "/no/such/directory"},
+                                                                             {"--lang", "de"},
+                                                                             {"--lang", "EN"},
                                                                              {"--bogus"},
                                                                              {"stray"}}) {
     int code = -1;
