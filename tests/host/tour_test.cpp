@@ -199,6 +199,14 @@ TEST_P(EditionTour, RunsCompleteWithItsSectionsAndScenesInOrder) {
       EXPECT_GT(e["windows"].get<int>(), 0) << e.dump();
     }
   }
+  // A translation's windows are plain ASCII: not one Cyrillic letter is left.
+  if (std::string(GetParam()) != "ru") {
+    for (const auto& e : eventsOf(run.trace(), "window")) {
+      for (const std::string line : e["text"]) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
+      }
+    }
+  }
 
   // Scratch files came and went; the configuration was never written.
   EXPECT_EQ(run.filesLeft(), std::vector<std::string>{});
