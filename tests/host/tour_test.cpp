@@ -2,7 +2,6 @@
 // headless in virtual time (and once in a real window), watched through its trace
 // file and its snapshots.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "input/pointer.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "png_picture.h"
 #include "script/script_source.h"
 #include "xvfb_support.h"
 
@@ -217,27 +217,6 @@ TEST(Tour, TheSameSeedAndClockGiveTheSameTrace) {
 
 // ---------------------------------------------------------------------------
 // Pictures.
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture readPng(const std::string& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture p;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-    p.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-  return p;
-}
 
 // The pixels of a rectangle, row by row.
 std::vector<uint32_t> crop(const Picture& p, int x1, int y1, int x2, int y2) {
