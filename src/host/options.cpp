@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "driver/edition.h"
 #include "host/pc_keys.h"
 #include "host/recording_kind.h"
 #include "host/subtitles.h"
@@ -148,6 +149,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       "snap, record and be given keys."};
   app.set_version_flag("--version", "veltdemo 1.3");
 
+  std::string languages;
+  for (const auto& l : editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  app.add_option("--lang", o.lang,
+                 "Language of the demonstration: " + languages + " (default " + kOriginalLanguage + ")")
+      ->type_name("LANG");
+
   auto* window = "Window";
   app.add_flag("--headless", o.headless, "Run in virtual time without a window or audio device");
   app.add_option("--scale", o.scale, "Window scale N (640 x 480 per unit); default: the largest that fits")
@@ -221,6 +228,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   try {
     app.parse(argc, argv);
     std::string error;
+    if (!isEditionLanguage(o.lang)) {
+      throw CLI::ValidationError("--lang", "there is no " + o.lang + " edition (languages: " + languages + ")");
+    }
     for (const auto& spec : snapAt) {
       TimedSnap snap;
       if (!splitTimedSnap(spec, snap, error)) throw CLI::ValidationError("--snap-at", error);

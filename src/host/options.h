@@ -32,6 +32,8 @@ struct MatchSnap {
 
 struct Options {
   bool headless = false;
+  // The edition: the language of the explanation windows and the screens' texts.
+  std::string lang = "ru";
   // Live window.
   int scale = 0;  // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;

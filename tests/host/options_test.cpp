@@ -116,6 +116,10 @@ TEST(CommandLine, MachineSettings) {
   EXPECT_EQ(o->startSecondOfDay, 86390u);
   EXPECT_EQ(o->heapBytes, 65536u);
   EXPECT_EQ(o->dir, ".");
+  EXPECT_EQ(o->lang, "ru");
+  auto english = parse({"--lang", "en"}, code);
+  ASSERT_TRUE(english);
+  EXPECT_EQ(english->lang, "en");
 }
 
 TEST(CommandLine, UsageErrorsEndWithTwo) {
@@ -130,6 +134,8 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--record-size", "1441x1080"},
                                                                              {"--record-size", "1440x"},
                                                                              {"--record-size", "100x100"},
+                                                                             {"--lang", "de"},
+                                                                             {"--lang", "EN"},
                                                                              {"--bogus"},
                                                                              {"stray"}}) {
     int code = -1;
