@@ -112,7 +112,7 @@ std::optional<std::vector<Message>> parsePo(std::string_view text, PoError& erro
   auto finish = [&](int line) -> bool {
     if (!entry.haveId && !entry.haveStr) return true;
     if (!entry.haveId || !entry.haveStr) {
-      error = {line, "a message needs both msgid and msgstr"};
+      error = {entry.haveId ? entry.idLine : line, "a message needs both msgid and msgstr"};
       return false;
     }
     if (!entry.id.empty() && !entry.str.empty() && !entry.fuzzy)
