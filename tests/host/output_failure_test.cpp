@@ -87,13 +87,17 @@ TEST(OutputFiles, AWrongPlaceIsRefusedBeforeTheRunWithOneLine) {
 }
 
 TEST(OutputFiles, AWriteThatFailsLaterEndsTheRunNamingTheFile) {
-  // A full disk under the trace, the recording and the sound.
-  ScratchDir dir;
-  for (const std::string option : {"--trace", "--record", "--audio"}) {
+  // A full disk under the trace, the recording and the sound: names that lead
+  // to /dev/full.
+  ScratchDir dir, out;
+  for (const auto& [option, name] : std::vector<std::pair<std::string, std::string>>{
+           {"--trace", "full.jsonl"}, {"--record", "full.gif"}, {"--audio", "full.wav"}}) {
     SCOPED_TRACE(option);
-    auto r = runProcess(veltdemo(), {"--headless", "--dir", dir.path().string(), option, "/dev/full"});
+    const std::string file = out.file(name);
+    fs::create_symlink("/dev/full", file);
+    auto r = runProcess(veltdemo(), {"--headless", "--dir", dir.path().string(), option, file});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("veltdemo: /dev/full: No space left on device\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("veltdemo: " + file + ": No space left on device\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("written to"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(dir.path()));
   }
