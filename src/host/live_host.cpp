@@ -116,8 +116,9 @@ bool LiveHost::open(std::string& error) {
     width = box.w;
     height = box.h;
   }
-  fullscreen_ = options_.fullscreen;
-  window_ = SDL_CreateWindow("veltdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  remembered_.load(options_, width, height);
+  fullscreen_ = remembered_.fullscreen();
+  window_ = SDL_CreateWindow("veltdemo", remembered_.x(), remembered_.y(), remembered_.width(), remembered_.height(),
                              SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     error = SDL_GetError();
@@ -135,7 +136,8 @@ bool LiveHost::open(std::string& error) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  if (!options_.mute) {
+  audio_.setVolume(remembered_.volume());
+  if (!remembered_.mute()) {
     std::string reason;
     if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
   }
@@ -147,7 +149,10 @@ bool LiveHost::open(std::string& error) {
 void LiveHost::close() {
   audio_.close();
   presenter_.close();
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    remembered_.save();
+    SDL_DestroyWindow(window_);
+  }
   window_ = nullptr;
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -169,6 +174,7 @@ void LiveHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      remembered_.noteWindow(window_, fullscreen_);
       redraw_ = true;
       break;
     case SDL_KEYDOWN: {

@@ -11,6 +11,7 @@
 #include "host/observer.h"
 #include "host/options.h"
 #include "host/pc_keys.h"
+#include "host/remembered_window.h"
 #include "host/screen_image.h"
 #include "host/window_presenter.h"
 #include "platform/clock.h"
@@ -55,6 +56,7 @@ class LiveHost final : public platform::clock::Attendant {
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
+  RememberedWindow remembered_;
   bool videoStarted_ = false;
   bool fullscreen_ = false;
 

@@ -110,16 +110,23 @@ void WindowPresenter::present(const ScreenImage& image, bool redraw) {
   shownPixels_ = image.pixels;
   shownColours_ = image.colours;
   shown_ = true;
-
-  PixelRect out = whole ? PixelRect{0, 0, box_.w, box_.h} : scaler_.outputOf(changed);
-  scaler_.scale(image.pixels.data(), image.colours, out, frame_.data(), box_.w);
-  if (overlay_ || !overlayRect_.empty()) {
-    // What the overlay covered last time comes back from the picture first.
-    scaler_.scale(image.pixels.data(), image.colours, overlayRect_, frame_.data(), box_.w);
-    out = unite(out, overlayRect_);
-    overlayRect_ = overlay_ ? overlay_(frame_.data(), box_.w, box_.h, box_.w) : PixelRect{};
-    out = unite(out, overlayRect_);
+  // Where the overlay was, the picture comes back.
+  changed = unite(changed, overlayRect_);
+  overlayRect_ = {};
+  for (int y = changed.y; y < changed.y + changed.h; ++y) {
+    const uint8_t* in = &image.pixels[static_cast<size_t>(y) * kScreenWidth];
+    uint32_t* to = &source_[static_cast<size_t>(y) * kScreenWidth];
+    for (int x = changed.x; x < changed.x + changed.w; ++x) to[x] = 0xFF000000u | image.colours[in[x]];
   }
+  if (overlay_) {
+    const PixelRect drawn = overlay_(source_.data(), kScreenWidth);
+    const int x0 = std::max(drawn.x, 0), y0 = std::max(drawn.y, 0);
+    const int x1 = std::min(drawn.x + drawn.w, kScreenWidth), y1 = std::min(drawn.y + drawn.h, kScreenHeight);
+    if (x0 < x1 && y0 < y1) overlayRect_ = {x0, y0, x1 - x0, y1 - y0};
+    changed = unite(changed, overlayRect_);
+  }
+  const PixelRect out = whole ? PixelRect{0, 0, box_.w, box_.h} : scaler_.outputOf(changed);
+  scaler_.scale(source_.data(), out, frame_.data(), box_.w);
   if (!out.empty() || whole) send(out, whole);
 }
 

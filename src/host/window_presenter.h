@@ -37,10 +37,11 @@ class WindowPresenter {
   // Shows `image`.  `redraw`: the window lost its contents (exposed, resized).
   void present(const ScreenImage& image, bool redraw);
 
-  // Something the host draws over the scaled picture (0xFFRRGGBB pixels of the
-  // picture's box, rows `pitch` apart); returns the rectangle it drew in, so
-  // that it is sent and, once gone, drawn over again.
-  using Overlay = std::function<PixelRect(uint32_t* pixels, int width, int height, int pitch)>;
+  // Something the host draws over the picture before it is scaled, into the
+  // 640 x 350 pixels 0xFFRRGGBB (rows `pitch` pixels apart), never into the EGA
+  // memory; returns the rectangle it drew in, so that it is sent and, next
+  // frame, drawn over again.  The host presents again when the overlay changes.
+  using Overlay = std::function<PixelRect(uint32_t* pixels, int pitch)>;
   void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
   const char* way() const { return renderer_ ? "renderer" : "surface"; }
@@ -57,7 +58,8 @@ class WindowPresenter {
 
   WindowScaler scaler_;
   PixelRect box_;
-  std::vector<uint32_t> frame_;  // the scaled picture, box_.w x box_.h
+  std::vector<uint32_t> source_ = std::vector<uint32_t>(kScreenWidth * kScreenHeight);  // the picture, overlay included
+  std::vector<uint32_t> frame_;                                                         // scaled, box_.w x box_.h
   std::vector<uint8_t> shownPixels_;
   std::array<uint32_t, 16> shownColours_{};
   bool shown_ = false;

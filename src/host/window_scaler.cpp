@@ -153,28 +153,25 @@ const uint32_t* WindowScaler::sourceRow(int y, int x0, int x1) {
   nextRow_ = 1 - k;
   rowOf_[k] = y;
   uint32_t* row = rows_[k].data();
-  const uint8_t* in = pixels_ + static_cast<size_t>(y) * kScreenWidth;
-  const auto& colours = *colours_;
+  const uint32_t* in = source_ + static_cast<size_t>(y) * kScreenWidth;
   for (int x = x0; x < x1; ++x) {
     const Tap& t = across_[x];
-    const uint32_t a = colours[in[t.a]];
+    const uint32_t a = in[t.a];
     if (t.weight == 0) {
-      row[x] = 0xFF000000u | a;
+      row[x] = a;
     } else {
-      const uint32_t b = colours[in[t.b]];
-      row[x] = a == b ? 0xFF000000u | a : blend(a, b, t.weight);
+      const uint32_t b = in[t.b];
+      row[x] = a == b ? a : blend(a, b, t.weight);
     }
   }
   return row;
 }
 
-void WindowScaler::scale(const uint8_t* pixels, const std::array<uint32_t, 16>& colours, const PixelRect& region,
-                         uint32_t* out, int pitch) {
+void WindowScaler::scale(const uint32_t* source, const PixelRect& region, uint32_t* out, int pitch) {
   const int x0 = std::max(region.x, 0), x1 = std::min(region.x + region.w, width());
   const int y0 = std::max(region.y, 0), y1 = std::min(region.y + region.h, height());
   if (x0 >= x1 || y0 >= y1) return;
-  pixels_ = pixels;
-  colours_ = &colours;
+  source_ = source;
   rowOf_ = {-1, -1};  // the rows cached hold only the columns of one call
   const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
   for (int y = y0; y < y1; ++y) {

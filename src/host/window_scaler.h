@@ -48,10 +48,9 @@ class WindowScaler {
   PixelRect outputOf(const PixelRect& changed) const;
 
   // Writes the output pixels of `region` (0xFFRRGGBB) into `out`, a whole
-  // width() x height() image with rows `pitch` pixels apart, from the colour
-  // numbers `pixels` (640 x 350) and their colours (0xRRGGBB).
-  void scale(const uint8_t* pixels, const std::array<uint32_t, 16>& colours, const PixelRect& region, uint32_t* out,
-             int pitch);
+  // width() x height() image with rows `pitch` pixels apart, from the 640 x 350
+  // picture `source` (0xFFRRGGBB).
+  void scale(const uint32_t* source, const PixelRect& region, uint32_t* out, int pitch);
 
  private:
   const uint32_t* sourceRow(int y, int x0, int x1);
@@ -61,8 +60,7 @@ class WindowScaler {
   std::array<std::vector<uint32_t>, 2> rows_;
   std::array<int, 2> rowOf_{-1, -1};
   int nextRow_ = 0;
-  const uint8_t* pixels_ = nullptr;
-  const std::array<uint32_t, 16>* colours_ = nullptr;
+  const uint32_t* source_ = nullptr;
 };
 
 // The smallest rectangle of the 640 x 350 colour numbers that differs between

@@ -61,6 +61,7 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
   ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
 
   // The viewer: waits for the window, looks at it, presses keys, looks again,
   // presses Esc.
@@ -163,6 +164,8 @@ TEST(LiveHost, PixelScalingShowsOnlyTheSixteenColours) {
   Environment env;
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir config;
+  env.set("XDG_CONFIG_HOME", config.path().string());
   // The screen beside the window is black and white, two of the sixteen.
   const std::set<uint32_t> ega{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                                0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};

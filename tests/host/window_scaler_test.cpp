@@ -38,9 +38,15 @@ struct Frame {
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; }
 };
 
+std::vector<uint32_t> inColour(const std::vector<uint8_t>& picture) {
+  std::vector<uint32_t> rgb(picture.size());
+  for (size_t i = 0; i < picture.size(); ++i) rgb[i] = 0xFF000000u | colours()[picture[i]];
+  return rgb;
+}
+
 Frame scaleAll(WindowScaler& s, const std::vector<uint8_t>& picture) {
   Frame f{s.width(), s.height(), std::vector<uint32_t>(static_cast<size_t>(s.width()) * s.height())};
-  s.scale(picture.data(), colours(), {0, 0, f.w, f.h}, f.pixels.data(), f.w);
+  s.scale(inColour(picture).data(), {0, 0, f.w, f.h}, f.pixels.data(), f.w);
   return f;
 }
 
@@ -145,7 +151,7 @@ TEST(WindowScaler, RedrawingTheChangedPartGivesTheWholeFrame) {
       const PixelRect found = host::changedRect(before, after);
       EXPECT_TRUE(found.x == c.x && found.y == c.y && found.w == c.w && found.h == c.h) << c.x << "," << c.y;
       Frame partial = scaleAll(s, before);
-      s.scale(after.data(), colours(), s.outputOf(found), partial.pixels.data(), partial.w);
+      s.scale(inColour(after).data(), s.outputOf(found), partial.pixels.data(), partial.w);
       EXPECT_TRUE(partial.pixels == scaleAll(s, after).pixels) << w << "x" << h << " change at " << c.x << "," << c.y;
     }
   }
