@@ -1,7 +1,6 @@
 #include "host/run.h"
 
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -10,11 +9,8 @@
 #include "host/live_host.h"
 #include "host/observer.h"
 #include "host/stop_signals.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/machine.h"
-#include "platform/trace.h"
 
 namespace host {
 namespace {
@@ -23,6 +19,53 @@ bool named(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
+
+// The window or the headless runner, with the observer both share.
+class NativeHost final : public RunHost {
+ public:
+  explicit NativeHost(const Options& options) : observer_(options) {
+    if (!options.headless && displayNamed()) {
+      live_ = std::make_unique<LiveHost>(options, observer_);
+      std::string reason;
+      if (!live_->open(reason)) {
+        live_.reset();
+        // No window means no graphics adapter: the program reports it as its
+        // graphics start-up failure.
+        platform::graph::setHardwarePresent(false);
+        platform::dos::writeError("veltdemo: cannot open a window (" + reason + "); --headless runs without one\n");
+      }
+    }
+    if (!live_) headless_ = std::make_unique<HeadlessHost>(observer_);
+  }
+  ~NativeHost() override {
+    if (live_) live_->close();
+    removeStopSignals();
+  }
+  NativeHost(const NativeHost&) = delete;
+  NativeHost& operator=(const NativeHost&) = delete;
+
+  const char* name() const override { return live_ ? "live" : "headless"; }
+  platform::clock::Source& source() override { return live_ ? live_->source() : headless_->source(); }
+  platform::clock::Attendant& attendant() override {
+    if (live_) return *live_;
+    return *headless_;
+  }
+
+  bool start(std::string& error) override {
+    platform::speaker::Listener tap;
+    if (live_) tap = [host = live_.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
+    if (!observer_.start(error, tap)) return false;
+    clearStopRequest();
+    installStopSignals();
+    return true;
+  }
+  void finish(platform::MachineTime end, const platform::dos::ProgramEnd&) override { observer_.finish(end); }
+
+ private:
+  Observer observer_;
+  std::unique_ptr<LiveHost> live_;
+  std::unique_ptr<HeadlessHost> headless_;
+};
 
 }  // namespace
 
@@ -39,66 +82,8 @@ std::string dataDirectoryFor(const std::string& exePath) {
 }
 
 int runHosted(const Options& options, const RunSetup& setup, const std::function<void()>& program) {
-  namespace dos = platform::dos;
-  dos::Config config;
-  config.heapBytes = options.heapBytes;
-  config.hostDirectory = options.dir;
-  config.startSecondOfDay = options.startSecondOfDay;
-  config.seed = options.seed;
-  platform::powerOn(config);
-  if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(kScriptFileName, setup.dataDirectory);
-
-  Observer observer(options);
-  std::unique_ptr<LiveHost> live;
-  std::unique_ptr<HeadlessHost> headless;
-  const bool wantLive = !options.headless && displayNamed();
-  if (wantLive) {
-    live = std::make_unique<LiveHost>(options, observer);
-    std::string reason;
-    if (!live->open(reason)) {
-      live.reset();
-      // No window means no graphics adapter: the program reports it as its
-      // graphics start-up failure.
-      platform::graph::setHardwarePresent(false);
-      dos::writeError("veltdemo: cannot open a window (" + reason + "); --headless runs without one\n");
-    }
-  }
-  if (!live) headless = std::make_unique<HeadlessHost>(observer);
-
-  std::string error;
-  platform::speaker::Listener tap;
-  if (live) tap = [host = live.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
-  if (!observer.start(error, tap)) {
-    dos::writeError("veltdemo: " + error + "\n");
-    return 2;
-  }
-  platform::clock::Source& source = live ? live->source() : headless->source();
-  platform::clock::Attendant* attendant = live ? static_cast<platform::clock::Attendant*>(live.get()) : headless.get();
-  clearStopRequest();
-  installStopSignals();
-  platform::clock::install(&source, attendant);
-  platform::trace::Event("start").utf8("host", live ? "live" : "headless").emit();
-
-  dos::ProgramEnd end{0, dos::EndHow::Complete};
-  try {
-    program();
-  } catch (const dos::ProgramEnd& e) {
-    end = e;
-  } catch (const std::exception& e) {
-    dos::writeError(std::string("veltdemo: internal error: ") + e.what() + "\n");
-    end = {1, dos::EndHow::Error};
-  }
-  // The host takes no part in the ending: no key, frame or closed window can
-  // interrupt the exit actions.
-  platform::clock::install(&source, nullptr);
-  dos::runExitActions();
-  platform::trace::Event("exit").num("code", end.code).utf8("how", dos::endHowName(end.how)).emit();
-  observer.finish(platform::clock::peek());
-  platform::clock::install(nullptr, nullptr);
-  if (live) live->close();
-  removeStopSignals();
-  return end.code;
+  return runCore(
+      options, setup, [&options] { return std::make_unique<NativeHost>(options); }, program);
 }
 
 }  // namespace host

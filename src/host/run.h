@@ -1,23 +1,17 @@
-// One run of a program on the stand-in PC under a host: power on, pick and open
-// the host, run, and end exactly one way (the exit actions, the "exit" trace line,
-// the files written).  main() runs the demonstration with it; tests run their own
-// programs.
+// One run of a program under the native hosts: the SDL window when a display is
+// named and --headless is not given, else the headless runner in virtual time;
+// both observed (trace file, snapshots, keys, recordings) and stopped by
+// SIGINT, SIGTERM and SIGHUP.  main() runs the demonstration with it; tests run
+// their own programs.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "host/options.h"
+#include "host/run_core.h"
 
 namespace host {
-
-struct RunSetup {
-  // Where the program's data (the window script) is looked for after the DOS
-  // current directory; empty for none.
-  std::string dataDirectory;
-  // The directory the program was started from (its own directory in DOS terms).
-  std::string programDirectory;
-};
 
 // True when a window can be tried: a display is named in the environment.
 bool displayNamed();

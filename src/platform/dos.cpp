@@ -48,10 +48,14 @@ struct Heap {
     for (auto& [p, b] : blocks) std::free(p);
   }
 
+  // The heap is kept in whole 8-byte units, as every block is: a size that is
+  // no multiple of 8 loses its odd tail, so that the largest free block is
+  // always one that getMem can give.
   void init(uint32_t bytes) {
     for (auto& [p, b] : blocks) std::free(p);
     blocks.clear();
     freeRanges.clear();
+    bytes &= ~7u;
     capacity = bytes;
     freeTotal = bytes;
     if (bytes) freeRanges.emplace(0, bytes);
@@ -459,18 +463,28 @@ File& File::operator=(File&& other) noexcept {
 
 namespace {
 // Opens `path` without following a final symbolic link, refusing anything that is
-// not a plain file (a directory, a FIFO that would block, a device).
+// not a plain file (a directory, a FIFO that would block, a device).  For
+// writing, a file with more than one name is refused too: a hard link to a file
+// elsewhere would be written through like a symbolic link.  The check comes
+// before the truncation, so a refused file keeps its bytes.
 int openRegular(const std::string& path, int flags, int fallbackError, int* fdOut) {
-  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  const bool truncate = (flags & O_TRUNC) != 0;
+  const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     // Creating in a directory that vanished is a path that is not found.
     if (errno == ENOENT && (flags & O_CREAT)) return 3;
     return dosError(errno, fallbackError);
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && st.st_nlink > 1)) {
     ::close(fd);
     return 5;
+  }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return dosError(err, fallbackError);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *fdOut = fd;

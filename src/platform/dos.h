@@ -39,7 +39,9 @@ void runExitActions();
 // ---------------------------------------------------------------------------
 // The heap: a first-fit allocator over a fixed amount of memory, so that "memory
 // is short" is real.  Blocks are rounded up to 8 bytes as the run-time library
-// does.  getMem ends the program with run-time error 203 when no block fits.
+// does; a heap size that is no multiple of 8 is rounded down to one, so that
+// maxAvail's block can always be allocated.  getMem ends the program with
+// run-time error 203 when no block fits.
 // getMem(0) allocates nothing and gives null; freeMem(null, ...) does nothing.
 // Freeing a block that getMem did not give, twice, or with another size than it
 // was allocated with (after rounding) ends the program with run-time error 204 instead of
@@ -55,7 +57,8 @@ uint32_t heapSize();
 // The drive root "C:\" is the DOS current directory, which maps onto one host
 // directory; names match without regard to case, as DOS does.  A name that would
 // leave that directory (a "..", an absolute host path) names no file.
-// Files are never opened through a symbolic link.
+// Files are never opened through a symbolic link, and never created over a file
+// that has another name too (a hard link): that file is refused, with 5.
 //
 // I/O results follow the run-time library: 0 for success, else a DOS error code
 // (2 not found, 3 path not found, 4 too many files, 5 access denied, 100 read past
@@ -152,6 +155,10 @@ struct Config {
   std::string hostDirectory = ".";        // the DOS current directory
   uint32_t startSecondOfDay = 12 * 3600;  // time of day at power-on
   std::optional<uint32_t> seed;           // fixed seed: randomize() then uses it
+  // The language the machine's user reads (a two-letter code), like the country
+  // setting of a localised DOS: the program picks its texts and its window
+  // script by it.  "ru" is the program's own.
+  std::string language = "ru";
 };
 // Takes the configuration; the heap takes the new size only while no block is
 // allocated.

@@ -2,6 +2,9 @@
 // and closing.
 #include "script/window_script.h"
 
+#include <string>
+#include <vector>
+
 #include "diagram/graphics_settings.h"
 #include "driver/pacing.h"
 #include "platform/dos.h"
@@ -127,5 +130,19 @@ void WindowScript::toneStep() {
 void WindowScript::noteShown() { shownInBlock_ = true; }
 
 void WindowScript::traceWindow(const char* op) {
-  trace::Event("window").str("op", op).num("x", x).num("y", y).num("width", width).num("height", height).emit();
+  if (!trace::enabled()) return;
+  // The window's lines, so that a reader of the trace knows what it says.
+  std::vector<std::string> text;
+  ListCursor cursor;
+  lines.startAt(1, cursor);
+  Str line;
+  while (lines.nextString(cursor, line)) text.push_back(line);
+  trace::Event("window")
+      .str("op", op)
+      .num("x", x)
+      .num("y", y)
+      .num("width", width)
+      .num("height", height)
+      .strs("text", text)
+      .emit();
 }

@@ -86,6 +86,30 @@ TEST(Heap, ExhaustionIsRunTimeError203) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
 }
 
+TEST(Heap, TheLargestFreeBlockCanAlwaysBeAllocated) {
+  // Sizes that are no multiple of 8 hold whole 8-byte units only: what maxAvail
+  // reports, getMem gives, right after power-on and in a cut-up heap.
+  for (const uint32_t bytes : {4101u, 4267u, 12001u, 98007u, 409607u}) {
+    SCOPED_TRACE(bytes);
+    platform::powerOn(heapOf(bytes));
+    EXPECT_EQ(dos::heapSize() % 8, 0u);
+    EXPECT_EQ(dos::memAvail(), dos::heapSize());
+    const uint32_t all = dos::maxAvail();
+    void* p = nullptr;
+    EXPECT_EQ(endCode([&] { p = dos::getMem(all); }), -1);
+    EXPECT_EQ(dos::memAvail(), 0u);
+    dos::freeMem(p, all);
+    void* a = dos::getMem(100);
+    void* b = dos::getMem(13);
+    dos::freeMem(a, 100);
+    const uint32_t hole = dos::maxAvail();
+    EXPECT_EQ(endCode([&] { p = dos::getMem(hole); }), -1);
+    dos::freeMem(p, hole);
+    dos::freeMem(b, 13);
+    EXPECT_EQ(dos::memAvail(), dos::heapSize());
+  }
+}
+
 TEST(Heap, FreeingWhatWasNotAllocatedIsError204) {
   platform::powerOn(heapOf(64));
   void* a = dos::getMem(16);
@@ -181,6 +205,24 @@ TEST_F(Files, SymbolicLinksAreNeverFollowed) {
   EXPECT_NE(f.open("DIRLINK\\F"), 0);
   EXPECT_NE(dos::eraseFile("link.txt"), 0);
   EXPECT_TRUE(fs::is_symlink(dir / "LINK.TXT"));
+}
+
+TEST_F(Files, CreateRefusesAHardLinkToAnotherFile) {
+  // A second name of a file elsewhere must not be written through: the file
+  // keeps its bytes and both names stay.
+  put("victim.txt", "secret");
+  fs::create_hard_link(dir / "victim.txt", dir / "File_scr.~~~");
+  dos::File f;
+  EXPECT_EQ(f.create("FILE_SCR.~~~"), 5);
+  EXPECT_EQ(f.create("File_scr.~~~", true), 5);
+  EXPECT_FALSE(f.isOpen());
+  EXPECT_EQ(get("victim.txt"), "secret");
+  EXPECT_EQ(fs::hard_link_count(dir / "victim.txt"), 2u);
+  // Once the other name is gone the file is the program's to write.
+  fs::remove(dir / "victim.txt");
+  ASSERT_EQ(f.create("File_scr.~~~"), 0);
+  f.close();
+  EXPECT_EQ(get("File_scr.~~~"), "");
 }
 
 TEST_F(Files, CreateWriteReadSeekAndErase) {

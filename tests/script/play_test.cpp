@@ -57,6 +57,10 @@ TEST_F(Play, ASectionRunsEachBlocksCommandsInOrder) {
   // Width and height as laid out, in every window event.
   EXPECT_GT(events[1]["width"].get<int>(), 0);
   EXPECT_EQ(events[1]["width"].get<int>() % 8, 0);
+  // Every window event carries the window's lines, as UTF-8.
+  EXPECT_EQ(events[1]["text"], json::array({"Первое"}));
+  EXPECT_EQ(events[4]["text"], json::array({"Первое"}));
+  EXPECT_EQ(events[6]["text"], json::array({"Второе"}));
   EXPECT_FALSE(windowScript.shown);
   EXPECT_EQ(windowScript.commands.count(), 0);
 }
