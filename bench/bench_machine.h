@@ -2,10 +2,10 @@
 // 640 x 350, as the program has it once its start-up is done.
 #pragma once
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "screen/graphics_settings.h"
 
 namespace bench {
 

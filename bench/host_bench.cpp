@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pacing.h"
 #include "host/run.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 
 namespace graph = platform::graph;
 

@@ -8,11 +8,11 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 
 namespace graph = platform::graph;
 

@@ -28,3 +28,6 @@ struct DiagramView {
 };
 
 extern DiagramView diagramView;
+
+// The view's limits become the started graphics mode's last column and row.
+void fitDiagramViewToScreen();

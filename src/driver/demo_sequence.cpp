@@ -7,12 +7,11 @@
 
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "driver/driver.h"
-#include "driver/pacing.h"
 #include "driver/sample_diagram.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/trace.h"
 #include "scenes/compile_run.h"
@@ -22,6 +21,7 @@
 #include "scenes/statistics.h"
 #include "scenes/title_screen.h"
 #include "scenes/tour_scenes.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 #include "toolkit/dialog.h"
 
@@ -71,7 +71,10 @@ void beginStep(int n) { trace::Event("step").num("n", n).emit(); }
 void showPointer() { showPointerAt(pointerX, pointerY); }
 void hidePointer() { hidePointerAt(pointerX, pointerY); }
 void glideTo(Point p) { movePointer(pointerX, pointerY, p.x, p.y); }
-void waitOneSecond() { waitSeconds(1, waitStart); }
+void waitOneSecond() {
+  uint32_t start = 0;
+  waitSeconds(1, start);
+}
 
 void clearGrid() { std::fill(std::begin(diagramView.grid), std::end(diagramView.grid), CellKind{0}); }
 

@@ -4,19 +4,17 @@
 #include <string>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "driver/demo_sequence.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
-
-uint32_t waitStart = 0;
 
 namespace {
 
@@ -47,6 +45,7 @@ void startUp() {
   playbackMode = true;
   // 6.
   startGraphics();
+  fitDiagramViewToScreen();
   // 7. (startGraphics has built them already; building is done once.)
   buildPointerSprites();
   // 8. The real mouse takes no part in the run.

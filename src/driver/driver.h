@@ -2,14 +2,6 @@
 // the program is a platform::dos::ProgramEnd that unwinds to the host.
 #pragma once
 
-#include <cstdint>
-
-// The window script's name, as the program opens it.
-constexpr const char* kScriptFileName = "veltdemo.win";
-
-// The start variable that the tour passes to waitSeconds.
-extern uint32_t waitStart;
-
 // Start-up, the demo sequence, shutdown.  Returns when the tour is complete (the
 // graphics closed); every other end throws.
 void runDemo();

@@ -11,6 +11,7 @@
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "script/window_script.h"
 
 namespace host {
 namespace {

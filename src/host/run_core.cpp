@@ -5,6 +5,7 @@
 #include "driver/driver.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "script/window_script.h"
 
 namespace host {
 

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/driver.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
@@ -17,6 +15,7 @@
 #include "scenes/main_screen.h"
 #include "scenes/scene_trace.h"
 #include "scenes/text_screen.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/save_area.h"
 
 namespace bios = platform::bios;
@@ -179,7 +178,8 @@ void programRunScene(uint8_t kind) {
 
   bios::setCursorPosition(24, 0);
   writeColouredLine(cp("Время работы ") + runTime + Str(20, ' ') + cp("Нажмите любую клавишу для возврата ..."), 15);
-  waitSeconds(3, waitStart);
+  uint32_t start = 0;
+  waitSeconds(3, start);
 
   enterGraphicsMode();
   rebuildMainScreen();

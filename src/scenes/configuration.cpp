@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/strings.h"

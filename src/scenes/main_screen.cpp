@@ -7,9 +7,9 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 
 namespace graph = platform::graph;
 

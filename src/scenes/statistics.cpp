@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/save_area.h"
 
 namespace graph = platform::graph;

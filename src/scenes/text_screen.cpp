@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
+#include "screen/graphics_settings.h"
 
 namespace bios = platform::bios;
 namespace dos = platform::dos;

@@ -6,13 +6,13 @@
 #include <numbers>
 #include <utility>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 
 namespace graph = platform::graph;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 
 namespace graph = platform::graph;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/effects.h"
 
 namespace dos = platform::dos;

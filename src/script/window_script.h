@@ -10,6 +10,9 @@
 #include "containers/lists.h"
 #include "script/script_file.h"
 
+// The window script's name, as the program opens it.
+constexpr const char* kScriptFileName = "veltdemo.win";
+
 // Page 1 holds the rendered window in rows 0..174 and the saved screen beneath it
 // from row 175 on.
 constexpr int kSavedAreaRow = 175;

@@ -1,5 +1,5 @@
 // Showing, hiding and moving the rendered window by page copies.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "script/page_copy.h"
 #include "script/window_script.h"
 

@@ -1,11 +1,11 @@
 #include "toolkit/button.h"
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
+#include "screen/graphics_settings.h"
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"

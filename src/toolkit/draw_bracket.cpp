@@ -1,10 +1,10 @@
 #include "toolkit/draw_bracket.h"
 
 #include "containers/lists.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/records.h"
 
 namespace graph = platform::graph;

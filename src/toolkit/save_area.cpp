@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "diagram/screen_rect.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/screen_rect.h"
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;

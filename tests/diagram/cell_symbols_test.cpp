@@ -6,8 +6,8 @@
 #include <string>
 
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 
 using namespace diagram_test;
 

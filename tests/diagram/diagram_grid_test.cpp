@@ -7,10 +7,10 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 
 using namespace diagram_test;
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "screen/graphics_settings.h"
 
 namespace diagram_test {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <system_error>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/reset.h"
 
 namespace fuzz {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <vector>
 
-#include "diagram/screen_rect.h"
 #include "fuzz_machine.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
+#include "screen/screen_rect.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "driver/pacing.h"
 #include "host/run.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"

@@ -2,9 +2,9 @@
 // end exactly on their ticks, however far the tick count has run.
 #include <gtest/gtest.h>
 
-#include "driver/pacing.h"
 #include "host/run.h"
 #include "host_test_support.h"
+#include "pacing/pacing.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "host/screen_image.h"
 #include "host/snapshot.h"
 #include "input/macro.h"
@@ -19,6 +18,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "scenes/main_screen.h"
+#include "screen/graphics_settings.h"
 
 namespace fs = std::filesystem;
 namespace graph = platform::graph;

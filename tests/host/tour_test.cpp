@@ -18,7 +18,6 @@
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "host/screen_image.h"
 #include "host_test_support.h"
 #include "input/macro.h"
@@ -26,6 +25,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "png_picture.h"
+#include "screen/graphics_settings.h"
 #include "script/script_source.h"
 #include "xvfb_support.h"
 

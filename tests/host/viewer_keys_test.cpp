@@ -2,10 +2,10 @@
 // the keyboard hook at their machine times, and the trace tells what happened.
 #include <gtest/gtest.h>
 
-#include "driver/pacing.h"
 #include "host/options.h"
 #include "host/run.h"
 #include "host_test_support.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/speaker.h"
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 #include "tour_child.h"
 

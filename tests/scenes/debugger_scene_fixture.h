@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -30,6 +29,7 @@
 #include "scenes/debug_step.h"
 #include "scenes/file_list.h"
 #include "scenes/text_screen.h"
+#include "screen/graphics_settings.h"
 #include "script/script_file.h"
 #include "script/window_script.h"
 #include "toolkit/reset.h"

@@ -8,8 +8,8 @@
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 
 using namespace diagram_test;
 

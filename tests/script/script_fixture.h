@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/page_copy.h"
 #include "script/script_file.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -17,6 +16,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/reset.h"
 
 namespace toolkit_test {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "png_file.h"
+#include "screen/graphics_settings.h"
 #include "script/script_check.h"
 #include "script/script_source.h"
 #include "script/window_script.h"

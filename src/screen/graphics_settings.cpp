@@ -1,13 +1,13 @@
 // The graphics settings stack, graphics start-up, the notice box and coloured
 // console-like output.
-#include "diagram/graphics_settings.h"
+#include "screen/graphics_settings.h"
 
 #include <cstdint>
 #include <string>
 
-#include "diagram/diagram_view.h"
-#include "driver/pacing.h"
+#include "containers/lists.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -117,8 +117,6 @@ void startGraphics() {
     dos::writeConsoleLine("");
     dos::halt(1, dos::EndHow::Error);
   }
-  diagramView.screenRight = static_cast<int16_t>(graph::getMaxX());
-  diagramView.screenBottom = static_cast<int16_t>(graph::getMaxY());
   buildPointerSprites();
   bool present = false;
   uint8_t buttons = 0;

@@ -1,7 +1,7 @@
 // Screen rectangle files.  The rectangle is widened to whole bytes and copied
 // plane by plane between display page 0 and the file, straight through the EGA
 // registers; the graphics library is not involved.
-#include "diagram/screen_rect.h"
+#include "screen/screen_rect.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "diagram/graphics_settings.h"
+#include "screen/graphics_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -153,14 +153,10 @@ class StartGraphics : public ::testing::Test {
   void TearDown() override { graph::setHardwarePresent(true); }
 };
 
-TEST_F(StartGraphics, SetsTheModeAndTheScreenLimits) {
-  diagramView.screenRight = 0;
-  diagramView.screenBottom = 0;
+TEST_F(StartGraphics, SetsTheMode) {
   leaveOutMouseHandler = true;
   startGraphics();
   EXPECT_EQ(bios::videoMode(), bios::kEgaHiMode);
-  EXPECT_EQ(diagramView.screenRight, 639);
-  EXPECT_EQ(diagramView.screenBottom, 349);
   EXPECT_TRUE(spritesBuilt);
   EXPECT_EQ(graphicsSettingsDepth(), 0);
 }

@@ -1,6 +1,6 @@
 // Pacing: the viewer's keys arriving at given moments of machine time, and what
 // they do to pauses, waits, tones and the run.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pacing: the viewer's keys act from the keyboard interrupt, pauses poll the tick
 // count (idling between ticks), and every conversion uses 18 ticks a second.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 
 #include <algorithm>
 #include <string>

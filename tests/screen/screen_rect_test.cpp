@@ -1,4 +1,4 @@
-#include "diagram/screen_rect.h"
+#include "screen/screen_rect.h"
 
 #include <gtest/gtest.h>
 
