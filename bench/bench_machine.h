@@ -15,10 +15,10 @@ inline void startGraphics() {
   graph::registerDriver(graph::kEga);
   graph::registerFont(graph::SmallFont);
   graph::registerFont(graph::TriplexFont);
-  initGraphicsSettingsStack();
+  velt::screen::initGraphicsSettingsStack();
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
-  soundOn = true;
-  speedFactor = 1.0;
+  velt::pacing::soundOn = true;
+  velt::pacing::speedFactor = 1.0;
 }
 
 }  // namespace bench

@@ -3,9 +3,13 @@
 
 #include "platform/graph.h"
 
+namespace velt::diagram {
+
 DiagramView diagramView;
 
 void fitDiagramViewToScreen() {
   diagramView.screenRight = static_cast<int16_t>(platform::graph::getMaxX());
   diagramView.screenBottom = static_cast<int16_t>(platform::graph::getMaxY());
 }
+
+}  // namespace velt::diagram

@@ -2,6 +2,8 @@
 // the program is a platform::dos::ProgramEnd that unwinds to the host.
 #pragma once
 
+namespace velt::driver {
+
 // Start-up, the demo sequence, shutdown.  Returns when the tour is complete (the
 // graphics closed); every other end throws.
 void runDemo();
@@ -12,3 +14,5 @@ void startUp();
 // applied by the sequence once, right after the opening title screen.
 void applyInitialSettings();
 void shutDown();
+
+}  // namespace velt::driver

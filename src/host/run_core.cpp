@@ -23,7 +23,7 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(kScriptFileName, setup.dataDirectory);
+  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(velt::script::kScriptFileName, setup.dataDirectory);
 
   std::unique_ptr<RunHost> host = makeHost();
   std::string error;

@@ -14,6 +14,8 @@
 #include "platform/graph.h"
 #include "platform/trace.h"
 
+namespace velt::screen {
+
 namespace dos = platform::dos;
 namespace graph = platform::graph;
 namespace bios = platform::bios;
@@ -117,11 +119,11 @@ void startGraphics() {
     dos::writeConsoleLine("");
     dos::halt(1, dos::EndHow::Error);
   }
-  buildPointerSprites();
+  input::buildPointerSprites();
   bool present = false;
   uint8_t buttons = 0;
-  resetMouse(present, buttons);
-  if (!leaveOutMouseHandler) installMouseHandler();
+  input::resetMouse(present, buttons);
+  if (!leaveOutMouseHandler) input::installMouseHandler();
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +142,7 @@ NoticeState notice;
 }  // namespace
 
 void showNotice(std::string_view text, int style) {
-  const bool pointerWasShown = hideMousePointer();
+  const bool pointerWasShown = input::hideMousePointer();
   pushGraphicsSettings();
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   if (style == 1) {
@@ -170,11 +172,11 @@ void showNotice(std::string_view text, int style) {
   trace::Event("notice").str("op", "show").str("text", text).emit();
 
   popGraphicsSettings();
-  if (pointerWasShown) showMousePointer();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void hideNotice() {
-  const bool pointerWasShown = hideMousePointer();
+  const bool pointerWasShown = input::hideMousePointer();
   if (notice.image != nullptr) {
     graph::putImage(notice.x, notice.y, notice.image, graph::CopyPut);
     dos::freeMem(notice.image, notice.size);
@@ -182,15 +184,17 @@ void hideNotice() {
     notice.size = 0;
     trace::Event("notice").str("op", "hide").str("text", notice.text).emit();
   }
-  if (pointerWasShown) showMousePointer();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void showNoticeAndWait(std::string_view text) {
   showNotice(text, 1);
-  waitKeyOrClick();
+  pacing::waitKeyOrClick();
   hideNotice();
 }
 
 void writeColouredLine(std::string_view text, int colour) {
   for (char c : text) bios::teletype(static_cast<uint8_t>(c), static_cast<uint8_t>(colour), 0);
 }
+
+}  // namespace velt::screen

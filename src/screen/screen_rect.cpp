@@ -11,6 +11,8 @@
 #include "platform/ega.h"
 #include "platform/graph.h"
 
+namespace velt::screen {
+
 namespace dos = platform::dos;
 namespace ega = platform::ega;
 namespace graph = platform::graph;
@@ -151,3 +153,5 @@ void loadScreenRect(int x, int y, std::string_view name, bool deleteAfter, bool&
   ega::setSequencerRegister(ega::kMapMask, 0x0F);
   ega::setGraphicsRegister(ega::kModeRegister, 0);
 }
+
+}  // namespace velt::screen

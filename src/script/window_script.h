@@ -10,6 +10,8 @@
 #include "containers/lists.h"
 #include "script/script_file.h"
 
+namespace velt::script {
+
 // The window script's name, as the program opens it.
 constexpr const char* kScriptFileName = "veltdemo.win";
 
@@ -24,8 +26,8 @@ class WindowScript : public ScriptAttributes {
   uint16_t width = 0, height = 0;
   uint16_t toneLow = 0, toneHigh = 0;
   uint16_t textWidth = 0, textHeight = 0;
-  StringList lines;
-  StringList commands;
+  containers::StringList lines;
+  containers::StringList commands;
 
   // Opens the script file (its extension forced to WIN), applies the defaults,
   // clears the presets and seeds the random generator.
@@ -83,3 +85,5 @@ extern WindowScript& windowScript;
 void openScript(std::string_view fileName);
 void playSection();
 void closeScript();
+
+}  // namespace velt::script

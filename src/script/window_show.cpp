@@ -3,6 +3,8 @@
 #include "script/page_copy.h"
 #include "script/window_script.h"
 
+namespace velt::script {
+
 void WindowScript::saveBeneath() {
   setPageOrigin(0, kSavedAreaRow);
   saveToPage(byteColumnOf(x), y, (shadowRight + width) / 8, shadowDown + height);
@@ -50,7 +52,7 @@ void WindowScript::moveWindow(int16_t toX, int16_t toY, int16_t steps, int16_t d
     x = static_cast<int16_t>(x + dx);
     y = static_cast<int16_t>(y + dy);
     showWindow();
-    pauseMs(static_cast<uint16_t>(delay));
+    pacing::pauseMs(static_cast<uint16_t>(delay));
   }
   hideWindow();
   x = toX;
@@ -59,3 +61,5 @@ void WindowScript::moveWindow(int16_t toX, int16_t toY, int16_t steps, int16_t d
   if (!wasShown) hideWindow();
   traceWindow("move");
 }
+
+}  // namespace velt::script

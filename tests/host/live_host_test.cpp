@@ -92,15 +92,15 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   o.traceFile = dir.file("t.jsonl");
   bool afterEsc = false;
   const int code = host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     graph::setFillStyle(graph::SolidFill, 1);
     graph::bar(0, 0, 639, 349);
     graph::setFillStyle(graph::SolidFill, 14);
     graph::bar(100, 100, 199, 149);
-    pauseMs(30000);  // Space ends it
+    velt::pacing::pauseMs(30000);  // Space ends it
     graph::setPalette(1, 0x04);
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
     afterEsc = true;
   });
   viewer.join();

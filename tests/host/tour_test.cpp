@@ -48,7 +48,7 @@ class TourRun {
   // its own.
   void useScript(const std::string& source) {
     std::string bytes;
-    SourceError error;
+    velt::script::SourceError error;
     ASSERT_TRUE(compileScriptSource(source, bytes, error)) << error.line << ": " << error.message;
     std::ofstream(dos() / "veltdemo.win", std::ios::binary) << bytes;
   }
@@ -227,21 +227,23 @@ std::vector<uint32_t> crop(const Picture& p, int x1, int y1, int x2, int y2) {
 }
 
 std::vector<uint32_t> windowCell(const Picture& p, int column, int row) {
-  return crop(p, cellLeft(column), cellTop(row), cellLeft(column) + kCellWidth, cellTop(row) + kCellHeight);
+  return crop(p, velt::diagram::cellLeft(column), velt::diagram::cellTop(row),
+              velt::diagram::cellLeft(column) + velt::diagram::kCellWidth,
+              velt::diagram::cellTop(row) + velt::diagram::kCellHeight);
 }
 
 // The diagram window drawn by the program's own code on a fresh machine, with
 // only the given cells filled.
 struct GivenCell {
   int column, row;
-  CellKind kind;
+  velt::diagram::CellKind kind;
 };
 
 Picture referenceWindow(const std::vector<GivenCell>& cells) {
-  diagram_test::powerOnGraphics();
-  diagramView.programName = "FIRST";
-  for (const auto& c : cells) diagramView.cell(c.column, c.row) = c.kind;
-  redrawDiagramWindow();
+  velt::diagram::diagram_test::powerOnGraphics();
+  velt::diagram::diagramView.programName = "FIRST";
+  for (const auto& c : cells) velt::diagram::diagramView.cell(c.column, c.row) = c.kind;
+  velt::diagram::redrawDiagramWindow();
   host::ScreenImage image;
   host::captureScreen(0, image);
   Picture p{host::kScreenWidth, host::kScreenHeight, {}};

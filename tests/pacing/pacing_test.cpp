@@ -14,6 +14,8 @@
 #include "platform/machine.h"
 #include "platform/speaker.h"
 
+namespace velt::pacing {
+
 namespace bios = platform::bios;
 namespace mc = platform::clock;
 namespace dos = platform::dos;
@@ -248,3 +250,5 @@ TEST(PacingLifecycle, PrintScreenInspectorRunsUntilTheNextKeyWhichThenActs) {
 }
 
 }  // namespace
+
+}  // namespace velt::pacing

@@ -34,6 +34,8 @@
 #include "script/window_script.h"
 #include "toolkit/reset.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 
 namespace fs = std::filesystem;
@@ -91,24 +93,24 @@ class DebuggerSceneTest : public ::testing::Test {
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    resetToolkit();
-    resetPointer();
-    resetPlayback();
+    toolkit::resetToolkit();
+    input::resetPointer();
+    input::resetPlayback();
     resetFileList();
     resetTextScreen();
     initSaveArea(sourceBarArea);
-    initGraphicsSettingsStack();
-    soundOn = true;
-    speedFactor = 1.0;
-    skipRequested = false;
+    screen::initGraphicsSettingsStack();
+    pacing::soundOn = true;
+    pacing::speedFactor = 1.0;
+    pacing::skipRequested = false;
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
     graph::registerFont(graph::TriplexFont);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    diagramView = DiagramView{};
-    buildPointerSprites();
-    playbackMode = true;
-    windowScript.openSource(std::make_unique<MemoryRecordSource>(""));
+    diagram::diagramView = diagram::DiagramView{};
+    input::buildPointerSprites();
+    input::playbackMode = true;
+    script::windowScript.openSource(std::make_unique<script::MemoryRecordSource>(""));
     platform::trace::setSink([this](const std::string& line) {
       events_.push_back(json::parse(line));
       if (onEvent_) onEvent_(events_.back());
@@ -145,3 +147,5 @@ class DebuggerSceneTest : public ::testing::Test {
 };
 
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

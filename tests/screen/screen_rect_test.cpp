@@ -12,6 +12,8 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 
+namespace velt::screen {
+
 namespace dos = platform::dos;
 namespace ega = platform::ega;
 namespace graph = platform::graph;
@@ -255,3 +257,5 @@ TEST_F(ScreenRect, TruncatedHeaderIsAReadError) {
   }
   EXPECT_EQ(code, 100);
 }
+
+}  // namespace velt::screen

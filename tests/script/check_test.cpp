@@ -8,6 +8,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace {
 
 class Check : public ScriptMachine {
@@ -140,3 +142,5 @@ TEST_F(Check, TheSampleScriptIsClean) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -4,6 +4,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 struct IntegerCase {
@@ -87,3 +89,5 @@ TEST(ScriptValues, TrimmingDropsEveryControlCharacter) {
 }
 
 }  // namespace
+
+}  // namespace velt::script
