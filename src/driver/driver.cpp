@@ -5,6 +5,7 @@
 
 #include "diagram/diagram_view.h"
 #include "driver/demo_sequence.h"
+#include "driver/edition.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -41,7 +42,7 @@ void startUp() {
   // 3. Speed 1, sound on, the keyboard hook and the print-screen inspector.
   pacing::startPacing();
   // 4. Still in text mode: a missing script is reported there and ends the run.
-  script::openScript(script::kScriptFileName);
+  script::openScript(scriptFileName());
   // 5. The playback pointer is the only pointer of the run.
   screen::leaveOutMouseHandler = true;
   input::playbackMode = true;

@@ -2,10 +2,9 @@
 
 #include <exception>
 
-#include "driver/driver.h"
+#include "driver/edition.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
-#include "script/window_script.h"
 
 namespace host {
 
@@ -15,6 +14,7 @@ platform::dos::Config machineConfig(const Options& options) {
   config.hostDirectory = options.dir;
   config.startSecondOfDay = options.startSecondOfDay;
   config.seed = options.seed;
+  config.language = options.lang;
   return config;
 }
 
@@ -23,7 +23,8 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(velt::script::kScriptFileName, setup.dataDirectory);
+  if (!setup.dataDirectory.empty())
+    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
 
   std::unique_ptr<RunHost> host = makeHost();
   std::string error;

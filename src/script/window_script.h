@@ -12,7 +12,8 @@
 
 namespace velt::script {
 
-// The window script's name, as the program opens it.
+// The original's window script, as the program opens it (driver/edition.h names
+// the translations' ones).
 constexpr const char* kScriptFileName = "veltdemo.win";
 
 // Page 1 holds the rendered window in rows 0..174 and the saved screen beneath it
