@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 #include "driver/edition.h"
 #include "host/pc_keys.h"
@@ -163,6 +164,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(window);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
+  const std::map<std::string, Scaling> scalings{
+      {"sharp", Scaling::Sharp}, {"pixel", Scaling::Pixel}, {"smooth", Scaling::Smooth}};
+  app.add_option("--scaling", o.scaling,
+                 "How the picture fills the window: sharp (default: whole-number enlargement, only the edges "
+                 "between pixels blended), pixel (whole factors only), smooth (a linear stretch)")
+      ->transform(CLI::CheckedTransformer(scalings).description(""))
+      ->type_name("sharp|pixel|smooth")
+      ->group(window);
 
   auto* watch = "Observing and recording";
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
