@@ -145,13 +145,13 @@ std::set<uint32_t> coloursShown(const Xvfb& x, host::Scaling scaling) {
   o.scaling = scaling;
   o.dir = dir.path().string();
   host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int i = 0; i < 16; ++i) {
       graph::setFillStyle(graph::SolidFill, i);
       graph::bar(0, i * 22, 639, std::min(349, i * 22 + 21));
     }
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
   });
   viewer.join();
   return seen;
