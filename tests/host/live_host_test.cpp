@@ -189,4 +189,39 @@ TEST(LiveHost, SharpScalingBlendsTheRowsWhereTwoBandsMeet) {
   EXPECT_TRUE(std::includes(shown.begin(), shown.end(), kEgaColours.begin(), kEgaColours.end()));
 }
 
+TEST(LiveHost, TheTraceIsOnDiskLineByLineAndAScaleNoDisplayFitsIsRefused) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = dir.file("t.jsonl");
+  // While the program runs, its trace lines are in the file already, as
+  // `tail -f` would show them.
+  std::string seen;
+  EXPECT_EQ(host::runHosted(o, {},
+                            [&] {
+                              platform::trace::Event("marker").emit();
+                              seen = readFile(o.traceFile);
+                            }),
+            0);
+  EXPECT_NE(seen.find("\"ev\":\"marker\""), std::string::npos) << seen;
+
+  // The server's screen is 1024 x 768: scale 1 fits, scale 2 (1280 x 960) does not.
+  o.scale = 2;
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::runHosted(o, {}, [&] { ran = true; }), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(countLines(err), 1) << err;
+  EXPECT_NE(err.find("--scale 2: a 1280 x 960 window does not fit the largest display (1024 x 768)"), std::string::npos)
+      << err;
+}
+
 }  // namespace
