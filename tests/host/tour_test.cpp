@@ -541,9 +541,11 @@ TEST(Tour, ClosingTheWindowEndsInOrder) {
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  ScratchDir config;  // the window's remembered settings
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::unsetenv("WAYLAND_DISPLAY");
