@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window_scaler.h"
 #include "platform/clock.h"
 
 namespace host {
@@ -32,17 +33,24 @@ struct MatchSnap {
 
 struct Options {
   bool headless = false;
+  // The edition: the language of the explanation windows and the screens' texts.
+  std::string lang = "ru";
   // Live window.
   int scale = 0;  // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   bool mute = false;
+  Scaling scaling = Scaling::Sharp;
   // Observation and recording (both hosts).
   std::string traceFile;
   std::vector<TimedSnap> snapAt;
   std::vector<MatchSnap> snapOn;
   std::vector<ScheduledKey> keys;  // sorted by time, stable
-  std::string recordFile;          // .gif
-  std::string audioFile;           // .wav
+  std::string recordFile;          // .gif, or a video: .mp4, .webm, .mkv
+  int recordWidth = 1440;          // the video's picture, the 640 x 350 screen at 4:3
+  int recordHeight = 1080;
+  std::string audioFile;      // .wav
+  std::string subtitlesFile;  // .vtt or .srt
+  bool narrate = false;       // the screen's texts as lines on standard output
   // The machine.
   std::optional<uint32_t> seed;
   uint32_t startSecondOfDay = 12 * 3600;
@@ -60,5 +68,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
 std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
+// "WxH", both even (the video's colour planes are half the size) and within
+// what the encoders take.
+bool parseRecordSize(const std::string& text, int& width, int& height, std::string& error);
 
 }  // namespace host

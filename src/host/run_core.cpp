@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "driver/driver.h"
+#include "driver/edition.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
 
@@ -14,6 +14,7 @@ platform::dos::Config machineConfig(const Options& options) {
   config.hostDirectory = options.dir;
   config.startSecondOfDay = options.startSecondOfDay;
   config.seed = options.seed;
+  config.language = options.lang;
   return config;
 }
 
@@ -22,7 +23,7 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(kScriptFileName, setup.dataDirectory);
+  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(scriptFileNameFor(options.lang), setup.dataDirectory);
 
   std::unique_ptr<RunHost> host = makeHost();
   std::string error;

@@ -25,6 +25,8 @@ class ShownPicture {
   void shown(platform::MachineTime now, const ScreenImage& image);
   // The host must show the picture again even though it did not change.
   void invalidate() { redraw_ = true; }
+  // The host lost its copy since the last frame (the whole picture is needed).
+  bool invalidated() const { return redraw_; }
 
  private:
   bool shown_ = false;

@@ -2,7 +2,6 @@
 // lines, the GIF recording and the WAV sound.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "png_picture.h"
 
 namespace {
 
@@ -40,26 +40,6 @@ void pictureProgram() {
   platform::trace::Event("marker").emit();
   clk::waitUntil(2'000'000);
   platform::trace::Event("marker").emit();
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[y * width + x]; }
-};
-
-Picture readPng(const std::string& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture p;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  for (size_t i = 0; i < bytes.size(); i += 3) p.rgb.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-  return p;
 }
 
 TEST(Snapshots, AtTimesAndOnTraceLines) {

@@ -2,7 +2,6 @@
 // headless in virtual time (and once in a real window), watched through its trace
 // file and its snapshots.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "input/pointer.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "png_picture.h"
 #include "script/script_source.h"
 #include "xvfb_support.h"
 
@@ -46,11 +46,11 @@ class TourRun {
 
   // A window script of the DOS directory, which the program takes instead of
   // its own.
-  void useScript(const std::string& source) {
+  void useScript(const std::string& source, const std::string& name = "veltdemo.win") {
     std::string bytes;
     SourceError error;
     ASSERT_TRUE(compileScriptSource(source, bytes, error)) << error.line << ": " << error.message;
-    std::ofstream(dos() / "veltdemo.win", std::ios::binary) << bytes;
+    std::ofstream(dos() / name, std::ios::binary) << bytes;
   }
 
   std::vector<std::string> arguments(const std::vector<std::string>& extra) const {
@@ -141,9 +141,13 @@ int lastVideoMode(const std::vector<json>& trace) {
 
 // ---------------------------------------------------------------------------
 
-TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
+// Each edition, the original and its translations, plays the same tour with its
+// own window script.
+class EditionTour : public testing::TestWithParam<const char*> {};
+
+TEST_P(EditionTour, RunsCompleteWithItsSectionsAndScenesInOrder) {
   TourRun run;
-  run.run();
+  run.run({"--lang", GetParam()});
   ASSERT_EQ(run.exitCode(), 0) << run.output();
   EXPECT_EQ(run.how(), "complete");
 
@@ -195,6 +199,14 @@ TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
       EXPECT_GT(e["windows"].get<int>(), 0) << e.dump();
     }
   }
+  // A translation's windows are plain ASCII: not one Cyrillic letter is left.
+  if (std::string(GetParam()) != "ru") {
+    for (const auto& e : eventsOf(run.trace(), "window")) {
+      for (const std::string line : e["text"]) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
+      }
+    }
+  }
 
   // Scratch files came and went; the configuration was never written.
   EXPECT_EQ(run.filesLeft(), std::vector<std::string>{});
@@ -207,6 +219,23 @@ TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
   EXPECT_LE(length, 9 * 60.0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Editions, EditionTour, testing::Values("ru", "en"));
+
+TEST(Tour, AnEditionTakesTheViewersScriptOfItsOwnNameOnly) {
+  const std::string mine = "{\n.x 8\n.y 16\nMine\n_show\n_pause 500\n_hide\n}\n;\n";
+  auto firstWindowX = [](const TourRun& run) { return eventsOf(run.trace(), "window").at(0)["x"].get<int>(); };
+  // The original's name is not the English edition's: it plays its own script.
+  TourRun originalsName;
+  originalsName.useScript(mine);
+  originalsName.run({"--lang", "en", "--keys", "3:esc"});
+  EXPECT_EQ(firstWindowX(originalsName), 96);
+  TourRun ownName;
+  ownName.useScript(mine, "veltdemo.en.win");
+  ownName.run({"--lang", "en", "--keys", "3:esc"});
+  EXPECT_EQ(firstWindowX(ownName), 8);
+  EXPECT_EQ(ownName.how(), "esc");
+}
+
 TEST(Tour, TheSameSeedAndClockGiveTheSameTrace) {
   TourRun first, second;
   first.run({"--seed", "7", "--clock", "09:30:00"});
@@ -217,27 +246,6 @@ TEST(Tour, TheSameSeedAndClockGiveTheSameTrace) {
 
 // ---------------------------------------------------------------------------
 // Pictures.
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture readPng(const std::string& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture p;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-    p.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-  return p;
-}
 
 // The pixels of a rectangle, row by row.
 std::vector<uint32_t> crop(const Picture& p, int x1, int y1, int x2, int y2) {
@@ -483,9 +491,11 @@ TEST(Tour, ClosingTheWindowEndsInOrder) {
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  ScratchDir config;  // the window's remembered settings
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::unsetenv("WAYLAND_DISPLAY");
