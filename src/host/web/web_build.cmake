@@ -1,9 +1,9 @@
 # The web build (emscripten): the settings every target takes, the header-only
 # nlohmann-json, and the tools that run at build time.
 #
-# fontgen and wincomp run on the build machine, so they come from a native
-# build: the one named by VELT_NATIVE_BUILD, or one made here in native/ with
-# just those two targets.
+# fontgen, pocat and wincomp run on the build machine, so they come from a
+# native build: the one named by VELT_NATIVE_BUILD, or one made here in native/
+# with just those targets.
 
 # The program ends by an exception, and waits by giving the page the thread
 # (Asyncify): both need the whole program compiled for them.
@@ -24,17 +24,18 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${VELT_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
-set(VELT_NATIVE_BUILD "" CACHE PATH "A native build tree that has fontgen and wincomp (empty: build them in native/)")
+set(VELT_NATIVE_BUILD "" CACHE PATH "A native build tree that has fontgen, pocat and wincomp (empty: build them here)")
+set(VELT_NATIVE_TOOLS fontgen pocat wincomp)
 if(VELT_NATIVE_BUILD)
-  foreach(tool fontgen wincomp)
-    if(NOT EXISTS ${VELT_NATIVE_BUILD}/${tool})
-      message(FATAL_ERROR "${VELT_NATIVE_BUILD}/${tool} is missing: build the native tree first")
+  set(native ${VELT_NATIVE_BUILD})
+  foreach(tool ${VELT_NATIVE_TOOLS})
+    if(NOT EXISTS ${native}/${tool})
+      message(FATAL_ERROR "${native}/${tool} is missing: build the native tree first")
     endif()
+    string(TOUPPER ${tool} name)
+    set(VELT_${name} ${native}/${tool})
+    set(VELT_${name}_DEPENDS ${native}/${tool})
   endforeach()
-  set(VELT_FONTGEN ${VELT_NATIVE_BUILD}/fontgen)
-  set(VELT_WINCOMP ${VELT_NATIVE_BUILD}/wincomp)
-  set(VELT_FONTGEN_DEPENDS ${VELT_FONTGEN})
-  set(VELT_WINCOMP_DEPENDS ${VELT_WINCOMP})
 else()
   include(ExternalProject)
   set(native ${CMAKE_BINARY_DIR}/native)
@@ -42,12 +43,13 @@ else()
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${native}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${native} --target fontgen wincomp
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${native} --target ${VELT_NATIVE_TOOLS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${native}/fontgen ${native}/wincomp)
-  set(VELT_FONTGEN ${native}/fontgen)
-  set(VELT_WINCOMP ${native}/wincomp)
-  set(VELT_FONTGEN_DEPENDS native_tools)
-  set(VELT_WINCOMP_DEPENDS native_tools)
+    BUILD_BYPRODUCTS ${native}/fontgen ${native}/pocat ${native}/wincomp)
+  foreach(tool ${VELT_NATIVE_TOOLS})
+    string(TOUPPER ${tool} name)
+    set(VELT_${name} ${native}/${tool})
+    set(VELT_${name}_DEPENDS native_tools)
+  endforeach()
 endif()
