@@ -102,6 +102,25 @@ bool LiveHost::open(std::string& error) {
   // The 640 x 350 picture fills a 4:3 monitor: 640 x 480 per unit of scale, the
   // largest whole scale that fits the desktop unless one is asked for.
   int scale = options_.scale;
+  if (scale > 0) {
+    // A window larger than every display would only take memory (16 x is
+    // 10240 x 7680): the scale must fit the largest display whole.
+    int fitting = 0, widest = 0, tallest = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      fitting = std::max(fitting, std::min(bounds.w / 640, bounds.h / 480));
+      if (bounds.w * bounds.h > widest * tallest) widest = bounds.w, tallest = bounds.h;
+    }
+    if (fitting > 0 && scale > fitting) {
+      error = "--scale " + std::to_string(scale) + ": a " + std::to_string(640 * scale) + " x " +
+              std::to_string(480 * scale) + " window does not fit the largest display (" + std::to_string(widest) +
+              " x " + std::to_string(tallest) + "); the largest scale is " + std::to_string(fitting);
+      scaleRefused_ = true;
+      close();
+      return false;
+    }
+  }
   if (scale <= 0) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);

@@ -30,8 +30,11 @@ class LiveHost final : public platform::clock::Attendant {
   LiveHost& operator=(const LiveHost&) = delete;
 
   // Opens the window (and the sound unless muted).  False, with SDL's reason,
-  // when there is no display to open it on.  A missing sound card only warns.
+  // when there is no display to open it on; also false, with scaleRefused(),
+  // when a --scale was asked for that no display can show.  A missing sound
+  // card only warns.
   bool open(std::string& error);
+  bool scaleRefused() const { return scaleRefused_; }
   void close();
   platform::clock::Source& source();
 
@@ -58,6 +61,7 @@ class LiveHost final : public platform::clock::Attendant {
   WindowPresenter presenter_;
   RememberedWindow remembered_;
   bool videoStarted_ = false;
+  bool scaleRefused_ = false;
   bool fullscreen_ = false;
 
   // Keys read from SDL, waiting for the next service.
