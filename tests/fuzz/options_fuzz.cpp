@@ -37,7 +37,9 @@ void checkPieces(const std::string& text) {
   if (auto keys = host::parseKeys(text, error)) {
     if (keys->empty()) broken("no keys accepted", text);
     for (const auto& k : *keys) {
-      if (!k.printScreen && k.scanCode == 0) broken("a key without a scan code", text);
+      // A character without a key of its own comes with scan code 0, as an
+      // Alt+keypad code gives it; a stroke must deliver one or the other.
+      if (!k.printScreen && k.scanCode == 0 && k.character == 0) broken("a key that delivers nothing", text);
     }
   } else if (error.empty()) {
     broken("keys refused without a message", text);

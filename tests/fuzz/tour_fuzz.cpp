@@ -57,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.seed = data[3];
   platform::powerOn(config);
   platform::trace::setSink(nullptr);
-  resetToolkit();
-  resetPlayback();
-  resetPointer();
-  resetTextScreen();
-  resetFileList();
-  resetConfiguration();
-  resetPresets();
-  const auto end = fuzz::run(kBudget, runDemo);
-  windowScript.closeScript();
+  velt::toolkit::resetToolkit();
+  velt::input::resetPlayback();
+  velt::input::resetPointer();
+  velt::scenes::resetTextScreen();
+  velt::scenes::resetFileList();
+  velt::scenes::resetConfiguration();
+  velt::script::resetPresets();
+  const auto end = fuzz::run(kBudget, velt::driver::runDemo);
+  velt::script::windowScript.closeScript();
   if (!expectedEnd(end)) fuzz::fail("tour", end);
   std::error_code ec;
   for (const auto& e : fuzz::fs::directory_iterator(fuzz::scratch(), ec)) {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "script/window_script.h"
 
 namespace reliability {
 
@@ -99,6 +102,9 @@ struct TourSetup {
   std::vector<ViewerEvent> keys;  // in time order
   std::optional<MachineTime> closeAt;
   bool unprivileged = false;  // as root: run as "nobody"
+  // A limit on the size of every file the child writes (a disk that fills up),
+  // 0 for none; the child then writes no trace, which the limit would cut.
+  uint64_t fileSizeLimit = 0;
   // What the child runs on the machine; the whole demonstration when empty.
   std::function<void()> program;
 };
@@ -177,7 +183,7 @@ inline fs::path privateDataDirectory(const TourSetup& s) {
   fs::create_directories(data);
   fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec);
-  fs::copy_file(fs::path(VELT_BINARY_DIR) / kScriptFileName, data / kScriptFileName,
+  fs::copy_file(fs::path(VELT_BINARY_DIR) / velt::script::kScriptFileName, data / velt::script::kScriptFileName,
                 fs::copy_options::overwrite_existing);
   return data;
 }
@@ -190,10 +196,16 @@ inline TourResult runTour(const TourSetup& s) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (s.unprivileged) dropPrivileges(s.outDir);
+    if (s.fileSizeLimit) {
+      // A write past the limit then fails with EFBIG instead of killing the child.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{s.fileSizeLimit, s.fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
     host::Options o;
     o.headless = true;
-    o.traceFile = traceFile.string();
+    if (!s.fileSizeLimit) o.traceFile = traceFile.string();
     o.seed = s.seed;
     o.heapBytes = s.heap;
     o.dir = s.dosDir.string();
