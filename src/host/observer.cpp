@@ -73,7 +73,7 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap)
     }
     cues_.emplace();
   }
-  if (options_.narrate) narrator_.emplace();
+  if (options_.narrate) narrator_.emplace(options_.lang);
 
   needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
   if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
