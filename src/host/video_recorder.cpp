@@ -493,5 +493,7 @@ bool VideoRecorder::finish(platform::MachineTime end, std::string& error) {
 }
 
 int VideoRecorder::frames() const { return impl_->frames; }
+bool VideoRecorder::failed() const { return impl_->failed; }
+std::string VideoRecorder::failure() const { return impl_->failure; }
 
 }  // namespace host

@@ -48,6 +48,9 @@ class VideoRecorder {
   // Holds the last picture until `end`, ends the sound there and closes the file.
   bool finish(platform::MachineTime end, std::string& error);
   int frames() const;
+  // True once the file could not be written; failure() names the file and why.
+  bool failed() const;
+  std::string failure() const;
 
  private:
   struct Impl;
