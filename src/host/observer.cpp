@@ -23,17 +23,6 @@ void warn(const std::string& text) { platform::dos::writeError("veltdemo: " + te
 
 }  // namespace
 
-void pressViewerKey(const PcKey& key) {
-  // The keyboard hook traces the key when it takes it from the buffer.
-  platform::bios::keyStroke(key.scanCode, key.character);
-}
-
-void pressPrintScreen() {
-  // No handler of the program traces this one.
-  platform::trace::Event("key").utf8("kind", "viewer").utf8("name", "prtsc").emit();
-  platform::bios::printScreenPressed();
-}
-
 Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {

@@ -26,12 +26,6 @@
 
 namespace host {
 
-// A viewer's key press reaching the machine: the keyboard interrupt (now, or when
-// the program unmasks interrupts).  The print-screen key is traced here as a
-// viewer key; key strokes are traced by the keyboard hook that takes them.
-void pressViewerKey(const PcKey& key);
-void pressPrintScreen();
-
 class Observer {
  public:
   explicit Observer(const Options& options);
