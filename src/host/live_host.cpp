@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/sdl_keys.h"
+#include "host/time_controls.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -72,56 +73,16 @@ bool directRendering(SDL_Window* window) {
 
 }  // namespace
 
-// Real time; waiting sleeps in SDL's event wait, so that a key, a closed window
-// or an exposed window wakes the program at once.
-class LiveHost::Clock final : public platform::clock::Source {
- public:
-  explicit Clock(LiveHost& host) : host_(host), origin_(Steady::now()) {}
-
-  platform::MachineTime now() const override {
-    return static_cast<platform::MachineTime>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - origin_).count());
-  }
-
-  void passUntil(platform::MachineTime t) override {
-#ifdef VELT_BUSY_WAIT
-    // The yardstick build: the program polls the clock as it would on the PC,
-    // and the host never sleeps.
-    (void)t;
-    return;
-#endif
-    for (;;) {
-      const platform::MachineTime n = now();
-      if (n >= t) return;
-      const platform::MachineTime remaining = t - n;
-      if (remaining >= 1000 && host_.videoStarted_) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000))) {
-          host_.handleEvent(event);
-          return;  // the attendant's next service delivers what came
-        }
-        continue;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(remaining));
-      return;
-    }
-  }
-
-  bool isVirtual() const override { return false; }
-  // Machine time 0 is the moment the window is up and the program starts.
-  void restart() { origin_ = Steady::now(); }
-
- private:
-  LiveHost& host_;
-  Steady::time_point origin_;
-};
-
-LiveHost::LiveHost(const Options& options, Observer& observer)
-    : options_(options), observer_(observer), clock_(std::make_unique<Clock>(*this)) {}
+LiveHost::LiveHost(const Options& options, Observer& observer) : options_(options), observer_(observer) {
+  // Waiting sleeps in SDL's event wait, so that a key, a closed window or an
+  // exposed window wakes the program at once.
+  clock_.setWaiter([this](int64_t wallMicros) { return waitForEvent(wallMicros); });
+  clock_.setSpeed(options.speed);
+}
 
 LiveHost::~LiveHost() { close(); }
 
-platform::clock::Source& LiveHost::source() { return *clock_; }
+platform::clock::Source& LiveHost::source() { return clock_; }
 
 bool LiveHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -178,7 +139,8 @@ bool LiveHost::open(std::string& error) {
     if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
   }
   present(0);
-  clock_->restart();
+  // Machine time 0 is the moment the window is up and the program starts.
+  clock_.restartAt(0);
   return true;
 }
 
@@ -215,6 +177,11 @@ void LiveHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
+      if (const auto command = hostCommandOf(key)) {
+        runHostCommand(*command, event.key.repeat != 0);
+        suppressText_ = true;
+        break;
+      }
       if (key.scancode == SDL_SCANCODE_F11 || (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
         if (!event.key.repeat) toggleFullscreen();
         suppressText_ = true;
@@ -260,7 +227,7 @@ void LiveHost::pumpEvents() {
 }
 
 bool LiveHost::pictureChanged(platform::MachineTime now) const {
-  if (redraw_ || !shown_) return true;
+  if (redraw_ || !shown_ || messages_.changed(HostMessages::wallNs())) return true;
   if (platform::ega::generation() != shownEga_ || platform::bios::textGeneration() != shownText_) return true;
   const bool text = inTextMode();
   if (text != shownTextMode_) return true;
@@ -276,7 +243,8 @@ void LiveHost::present(platform::MachineTime now) {
   shownBlink_ = characterBlinkOn(now);
   shown_ = true;
   redraw_ = false;
-  nextPresent_ = now + platform::ega::kFrameMicros;
+  // At most one frame each 1/70 s of wall time, whatever the speed.
+  nextPresent_ = now + static_cast<platform::MachineTime>(platform::ega::kFrameMicros * clock_.speed());
 
   void* pixels = nullptr;
   int pitch = 0;
@@ -286,6 +254,7 @@ void LiveHost::present(platform::MachineTime now) {
       const uint8_t* in = &image_.pixels[y * kScreenWidth];
       for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | image_.colours[in[x]];
     }
+    messages_.drawOver(static_cast<uint32_t*>(pixels), pitch, HostMessages::wallNs());
     SDL_UnlockTexture(picture_);
   }
   // The 4:3 box in the window, and a whole-number enlargement of the picture to
@@ -327,21 +296,14 @@ void LiveHost::service(platform::MachineTime now) {
     platform::dos::halt(0, platform::dos::EndHow::Close);
   }
   observer_.service(now);
-  while (!keys_.empty()) {
-    const Pending p = keys_.front();
-    keys_.pop_front();
-    if (p.printScreen) {
-      pressPrintScreen();
-    } else {
-      pressViewerKey(p.key);
-    }
-  }
+  deliverKeys(now);
+  if (controls_ && controls_->seeking()) return;  // the picture shows again where the seek ends
   if (now >= nextPresent_ && pictureChanged(now)) present(now);
 }
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
-  if (!keys_.empty()) return now;
+  if (!keys_.empty() && !(controls_ && (controls_->paused() || controls_->seeking()))) return now;
   if (pictureChanged(now)) {
     next = std::min(next, std::max(now, nextPresent_));
   } else if (inTextMode()) {

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "host/host_keys.h"
+#include "host/host_messages.h"
 #include "host/live_audio.h"
 #include "host/observer.h"
 #include "host/options.h"
 #include "host/pc_keys.h"
+#include "host/play_clock.h"
 #include "host/screen_image.h"
 #include "platform/clock.h"
 
@@ -20,6 +23,8 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace host {
+
+class TimeControls;
 
 class LiveHost final : public platform::clock::Attendant {
  public:
@@ -40,9 +45,20 @@ class LiveHost final : public platform::clock::Attendant {
   // The audio tap for the observer's speaker listener.
   void speakerChanged(unsigned hz) { audio_.change(hz); }
 
+  // The time controls (host_keys, host_messages, the screenshot and the volume:
+  // live_host_controls.cpp).
+  void attach(TimeControls& controls);
+  void seekArrived();
+  void powerCycled();
+  void say(const std::string& text);
+  LiveAudio& audio() { return audio_; }
+
  private:
-  class Clock;
-  friend class Clock;
+  void runHostCommand(HostCommand command, bool repeat);
+  bool waitForEvent(int64_t wallMicros);
+  void takeScreenshot(platform::MachineTime now);
+  void changeVolume(int step);
+  void deliverKeys(platform::MachineTime now);
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
@@ -52,7 +68,9 @@ class LiveHost final : public platform::clock::Attendant {
 
   const Options& options_;
   Observer& observer_;
-  std::unique_ptr<Clock> clock_;
+  PlayClock clock_;
+  TimeControls* controls_ = nullptr;
+  HostMessages messages_;
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

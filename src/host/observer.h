@@ -17,6 +17,7 @@
 #include "host/snapshot.h"
 #include "host/wav_writer.h"
 #include "platform/speaker.h"
+#include "platform/trace.h"
 
 namespace host {
 
@@ -33,10 +34,20 @@ class Observer {
   Observer(const Observer&) = delete;
   Observer& operator=(const Observer&) = delete;
 
-  // Opens the files and installs the trace sink and the speaker listener (which
-  // also feeds `speakerTap`, the live host's audio).  False, with a message, when
-  // an output file cannot be written.
+  // Opens the files and installs the speaker listener (which also feeds
+  // `speakerTap`, the live host's audio).  False, with a message, when an output
+  // file cannot be written.
   bool start(std::string& error, platform::speaker::Listener speakerTap = nullptr);
+  // The sink for the trace port (null when nothing here reads the trace); the
+  // host installs it, behind the time controls.
+  platform::trace::Sink traceSink();
+  // After the machine was powered on again: the listener back on the speaker,
+  // the --keys from the first again.
+  void powerCycled();
+  // While a seek runs nothing is observed; only the --keys are pressed.  From
+  // `now` on the run is observed again.
+  void stopObserving() { observing_ = false; }
+  void startObserving(platform::MachineTime now);
   // Delivers what is due at `now`; may end the program (a scheduled Esc).
   void service(platform::MachineTime now);
   platform::MachineTime nextEvent(platform::MachineTime now) const;
@@ -47,6 +58,8 @@ class Observer {
   void onTraceLine(const std::string& line);
   void showProgress(platform::MachineTime now, bool final);
   void snap(const std::string& file, platform::MachineTime now);
+  void attachListener();
+  void pressKeys(platform::MachineTime now);
 
   const Options& options_;
   std::ofstream trace_;
@@ -65,6 +78,9 @@ class Observer {
   std::string progressLabel_;
   std::chrono::steady_clock::time_point lastProgress_{};
   bool needsSink_ = false;
+  platform::speaker::Listener speakerTap_;
+  bool observing_ = true;
+  bool observedYet_ = false;  // observing has begun at least once
 };
 
 }  // namespace host

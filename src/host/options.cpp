@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/host_keys.h"
 #include "host/pc_keys.h"
 
 namespace host {
@@ -131,6 +132,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       "display, it runs in virtual time, as fast as the machine allows, and can trace,\n"
       "snap, record and be given keys."};
   app.set_version_flag("--version", "veltdemo 1.3");
+  app.footer("Host keys in the window (they never reach the stand-in PC):\n" + hostKeysHelp());
 
   auto* window = "Window";
   app.add_flag("--headless", o.headless, "Run in virtual time without a window or audio device");
@@ -140,6 +142,20 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(window);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
+  app.add_option("--speed", o.speed, "Run the whole machine X times as fast (0.25 to 16; ] and [ change it)")
+      ->check(CLI::Range(0.25, 16.0).description(""))
+      ->type_name("X")
+      ->group(window);
+
+  auto* time = "Chapters and seeking";
+  std::string startAt;
+  app.add_option("--start-at", startAt,
+                 "Start the run at a machine time, a section of the window script or a scene of the tour "
+                 "(see --chapters); the run up to there passes unseen in virtual time")
+      ->type_name("SECONDS|section:N|scene:NAME")
+      ->group(time);
+  app.add_flag("--chapters", o.listChapters, "List the tour's chapters (scenes and sections) with their machine times")
+      ->group(time);
 
   auto* watch = "Observing and recording";
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
@@ -209,6 +225,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     }
     std::stable_sort(o.keys.begin(), o.keys.end(),
                      [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+    if (!startAt.empty()) {
+      o.startAt = parseSeekTarget(startAt, error);
+      if (!o.startAt) throw CLI::ValidationError("--start-at", error);
+    }
     if (!clock.empty()) {
       auto second = parseClock(clock, error);
       if (!second) throw CLI::ValidationError("--clock", error);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/seek_target.h"
 #include "platform/clock.h"
 
 namespace host {
@@ -36,6 +37,10 @@ struct Options {
   int scale = 0;  // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   bool mute = false;
+  double speed = 1.0;  // machine seconds per wall second (the window and the page)
+  // Both hosts.
+  std::optional<SeekTarget> startAt;
+  bool listChapters = false;  // --chapters: list them and end
   // Observation and recording (both hosts).
   std::string traceFile;
   std::vector<TimedSnap> snapAt;

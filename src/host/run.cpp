@@ -9,8 +9,10 @@
 #include "host/live_host.h"
 #include "host/observer.h"
 #include "host/stop_signals.h"
+#include "host/time_controls.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/trace.h"
 
 namespace host {
 namespace {
@@ -23,7 +25,7 @@ bool named(const char* variable) {
 // The window or the headless runner, with the observer both share.
 class NativeHost final : public RunHost {
  public:
-  explicit NativeHost(const Options& options) : observer_(options) {
+  explicit NativeHost(const Options& options) : options_(options), observer_(options) {
     if (!options.headless && displayNamed()) {
       live_ = std::make_unique<LiveHost>(options, observer_);
       std::string reason;
@@ -55,13 +57,37 @@ class NativeHost final : public RunHost {
     platform::speaker::Listener tap;
     if (live_) tap = [host = live_.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
     if (!observer_.start(error, tap)) return false;
+    platform::trace::setSink(controls_->traceSink(observer_.traceSink()));
+    if (!options_.startAt) observer_.startObserving(platform::clock::peek());
     clearStopRequest();
     installStopSignals();
     return true;
   }
   void finish(platform::MachineTime end, const platform::dos::ProgramEnd&) override { observer_.finish(end); }
 
+  void attach(TimeControls& controls) override {
+    controls_ = &controls;
+    TimeControls::Hooks hooks;
+    hooks.seekBegins = [this] { observer_.stopObserving(); };
+    hooks.seekArrives = [this](platform::MachineTime now) {
+      observer_.startObserving(now);
+      if (live_) live_->seekArrived();
+    };
+    hooks.say = [this](const std::string& text) {
+      if (live_) live_->say(text);
+    };
+    controls.setHooks(std::move(hooks));
+    if (live_) live_->attach(controls);
+  }
+  void powerCycled() override {
+    observer_.powerCycled();
+    if (headless_) headless_->restartClock();
+    if (live_) live_->powerCycled();
+  }
+
  private:
+  const Options& options_;
+  TimeControls* controls_ = nullptr;
   Observer observer_;
   std::unique_ptr<LiveHost> live_;
   std::unique_ptr<HeadlessHost> headless_;
