@@ -303,6 +303,8 @@ void LiveHost::service(platform::MachineTime now) {
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
+  // A seek shows no frames: a frame due would hold its virtual time still.
+  if (controls_ && controls_->seeking()) return next;
   if (!keys_.empty() && !(controls_ && (controls_->paused() || controls_->seeking()))) return now;
   if (pictureChanged(now)) {
     next = std::min(next, std::max(now, nextPresent_));

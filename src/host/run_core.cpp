@@ -67,18 +67,18 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
 
   dos::ProgramEnd end{0, dos::EndHow::Complete};
   for (bool again = true; again;) {
-    again = false;
+    bool seekBack = false;
     try {
       program();
     } catch (const dos::ProgramEnd& e) {
       end = e;
-      again = controls.restartAtEnd(e);
     } catch (const SeekRestart&) {
-      again = true;
+      seekBack = true;
     } catch (const std::exception& e) {
       dos::writeError(std::string("veltdemo: internal error: ") + e.what() + "\n");
       end = {1, dos::EndHow::Error};
     }
+    again = seekBack || controls.restartAtEnd(end);
     if (!again) break;
     // A seek back: the run so far ends unseen (its scratch files go), and the
     // machine and the program start again for the replay.

@@ -200,16 +200,19 @@ void TimeControls::restarted() {
 }
 
 bool TimeControls::restartAtEnd(const platform::dos::ProgramEnd& end) {
-  if (!seeking_ || !target_ || !canRestart_ || end.how != platform::dos::EndHow::Complete) return false;
-  if (target_->kind != SeekTarget::Kind::After || chapters().empty()) {
-    warn("the program ended before the seek's target");
-    return false;
+  if (!seeking_ || !target_) return false;
+  if (canRestart_ && end.how == platform::dos::EndHow::Complete && target_->kind == SeekTarget::Kind::After &&
+      !chapters().empty()) {
+    // There is no chapter after the last: stay at the start of the last one.
+    const size_t last = firstAtSameTime(chapters(), chapters().size() - 1);
+    replayUntil_ = chapters()[last].time;
+    target_ = SeekTarget{SeekTarget::Kind::Chapter, 0, static_cast<int>(last), {}};
+    return true;
   }
-  // There is no chapter after the last: stay at the start of the last one.
-  const size_t last = firstAtSameTime(chapters(), chapters().size() - 1);
-  replayUntil_ = chapters()[last].time;
-  target_ = SeekTarget{SeekTarget::Kind::Chapter, 0, static_cast<int>(last), {}};
-  return true;
+  // The end itself is observed.
+  if (end.how == platform::dos::EndHow::Complete) warn("the program ended before the seek's target");
+  arrive(platform::clock::peek());
+  return false;
 }
 
 }  // namespace host

@@ -79,7 +79,8 @@ class TimeControls {
   // The machine is on again for a seek back: the replay starts.
   void restarted();
   // The program ended while a seek went forward; true when the run core should
-  // power on again and replay up to the last chapter instead.
+  // power on again and replay up to the last chapter instead.  Otherwise the
+  // seek ends, so that the end is observed.
   bool restartAtEnd(const platform::dos::ProgramEnd& end);
 
  private:
