@@ -6,6 +6,7 @@
 #include "diagram/diagram_view.h"
 #include "diagram/graphics_settings.h"
 #include "driver/demo_sequence.h"
+#include "driver/edition.h"
 #include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
@@ -41,7 +42,7 @@ void startUp() {
   // 3. Speed 1, sound on, the keyboard hook and the print-screen inspector.
   startPacing();
   // 4. Still in text mode: a missing script is reported there and ends the run.
-  openScript(kScriptFileName);
+  openScript(scriptFileName());
   // 5. The playback pointer is the only pointer of the run.
   leaveOutMouseHandler = true;
   playbackMode = true;

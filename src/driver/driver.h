@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// The window script's name, as the program opens it.
+// The original's window script, as the program opens it (driver/edition.h names
+// the translations' ones).
 constexpr const char* kScriptFileName = "veltdemo.win";
 
 // The start variable that the tour passes to waitSeconds.

@@ -61,8 +61,9 @@ int64_t HostMessages::nextChange(int64_t nowNs) const {
   return !message_.empty() && nowNs < messageUntil_ ? messageUntil_ : -1;
 }
 
-void HostMessages::drawOver(uint32_t* pixels, int pitch, int64_t nowNs) {
+PixelRect HostMessages::drawOver(uint32_t* pixels, int pitch, int64_t nowNs) {
   drawn_ = lines(nowNs);
+  PixelRect drawn;
   const platform::fonts::BitmapFont& font = platform::fonts::bitmap8x14();
   int top = kMargin;
   for (const std::string& line : drawn_) {
@@ -70,7 +71,7 @@ void HostMessages::drawOver(uint32_t* pixels, int pitch, int64_t nowNs) {
     const int width = static_cast<int>(text.size()) * font.width + 2 * kPadding;
     const int height = font.height + 2 * kPadding;
     for (int y = top; y < top + height && y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+      uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
       for (int x = kMargin; x < kMargin + width && x < kScreenWidth; ++x) row[x] = shade(row[x]);
       const int glyphRow = y - top - kPadding;
       if (glyphRow < 0 || glyphRow >= font.height) continue;
@@ -82,8 +83,15 @@ void HostMessages::drawOver(uint32_t* pixels, int pitch, int64_t nowNs) {
         }
       }
     }
+    drawn.w = std::max(drawn.w, std::min(width, kScreenWidth - kMargin));
     top += height + 2;
   }
+  if (drawn.w > 0) {
+    drawn.x = kMargin;
+    drawn.y = kMargin;
+    drawn.h = std::min(top, kScreenHeight) - kMargin;
+  }
+  return drawn;
 }
 
 }  // namespace host

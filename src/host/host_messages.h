@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/window_scaler.h"
+
 namespace host {
 
 class HostMessages {
@@ -29,8 +31,8 @@ class HostMessages {
   int64_t nextChange(int64_t nowNs) const;
 
   // Draws the lines at the top left of a 640 x 350 frame of 0xAARRGGBB pixels
-  // (`pitch` bytes a row), and notes what was drawn.
-  void drawOver(uint32_t* pixels, int pitch, int64_t nowNs);
+  // (rows `pitch` pixels apart), notes what was drawn and returns where.
+  PixelRect drawOver(uint32_t* pixels, int pitch, int64_t nowNs);
 
  private:
   std::string status_;

@@ -4,6 +4,8 @@
 // rhythm of the tones survives the callback's block size.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>

@@ -14,12 +14,12 @@
 #include "host/options.h"
 #include "host/pc_keys.h"
 #include "host/play_clock.h"
+#include "host/remembered_window.h"
 #include "host/screen_image.h"
+#include "host/window_presenter.h"
 #include "platform/clock.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace host {
@@ -73,10 +73,8 @@ class LiveHost final : public platform::clock::Attendant {
   HostMessages messages_;
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // 640 x 350
-  SDL_Texture* scaled_ = nullptr;   // the picture scaled up by whole numbers, for a smooth 4:3 stretch
-  int scaledWidth_ = 0, scaledHeight_ = 0;
+  WindowPresenter presenter_;
+  RememberedWindow remembered_;
   bool videoStarted_ = false;
   bool fullscreen_ = false;
 

@@ -133,6 +133,7 @@ void LiveHost::takeScreenshot(platform::MachineTime now) {
 
 void LiveHost::changeVolume(int step) {
   audio_.setVolume(audio_.volume() + step);
+  remembered_.setVolume(audio_.volume());
   say("Volume " + std::to_string(audio_.volume()) + " %");
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "host/recording_kind.h"
 #include "host/stop_signals.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
@@ -55,10 +56,26 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap)
       return false;
     }
   }
-  if (!options_.recordFile.empty() && !gif_.open(options_.recordFile, error)) return false;
+  if (!options_.recordFile.empty()) {
+    if (recordingKindOf(options_.recordFile) != RecordingKind::Gif) {
+      error = options_.recordFile + ": video recording is not available in this build";
+      return false;
+    }
+    if (!gif_.open(options_.recordFile, error)) return false;
+  }
   if (!options_.audioFile.empty() && !wav_.open(options_.audioFile, error)) return false;
+  if (!options_.subtitlesFile.empty()) {
+    // Opened now so that a file that cannot be written stops the run before it starts.
+    subtitles_.open(options_.subtitlesFile, std::ios::binary | std::ios::trunc);
+    if (!subtitles_) {
+      error = options_.subtitlesFile + ": cannot be written";
+      return false;
+    }
+    cues_.emplace();
+  }
+  if (options_.narrate) narrator_.emplace();
 
-  needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen();
+  needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
   speakerTap_ = std::move(speakerTap);
   attachListener();
   return true;
@@ -110,6 +127,15 @@ void Observer::onTraceLine(const std::string& line) {
       ++m.matches;
       snap(m.numbered ? numberedName(m.file, m.matches) : m.file, platform::clock::peek());
     }
+  }
+  if (cues_) cues_->take(line, platform::clock::peek());
+  if (narrator_) {
+    for (const auto& said : narrator_->narrate(line)) {
+      std::fwrite(said.data(), 1, said.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    // As it appears, for whoever reads or listens along.
+    std::fflush(stdout);
   }
   // The progress line names the section or scene the run is in.
   if (gif_.isOpen() &&
@@ -198,6 +224,18 @@ void Observer::finish(platform::MachineTime end) {
       warn("sound written to " + options_.audioFile);
     } else {
       warn(error);
+    }
+  }
+  if (cues_) {
+    cues_->finish(end);
+    const std::vector<Cue> cues = cues_->all();
+    subtitles_ << formatSubtitles(cues, *subtitleFormatOf(options_.subtitlesFile));
+    subtitles_.close();
+    if (subtitles_) {
+      warn("subtitles written to " + options_.subtitlesFile + " (" + std::to_string(cues.size()) +
+           (cues.size() == 1 ? " cue)" : " cues)"));
+    } else {
+      warn(options_.subtitlesFile + ": cannot be written");
     }
   }
   for (size_t i = nextSnap_; i < options_.snapAt.size(); ++i) {

@@ -1,20 +1,24 @@
 // What both hosts do the same way while the program runs: the trace file, the
 // snapshots at times and on trace lines, the viewer keys given with --keys, the
-// GIF recording with its progress line, and the WAV file.
+// GIF recording with its progress line, the WAV file, the subtitles and the
+// narration.
 #pragma once
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "host/gif_recorder.h"
+#include "host/narration.h"
 #include "host/options.h"
 #include "host/pc_keys.h"
 #include "host/snapshot.h"
+#include "host/subtitles.h"
 #include "host/wav_writer.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
@@ -75,6 +79,9 @@ class Observer {
   size_t nextSnap_ = 0;
   GifRecorder gif_;
   WavWriter wav_;
+  std::ofstream subtitles_;
+  std::optional<CueCollector> cues_;
+  std::optional<Narrator> narrator_;
   std::string progressLabel_;
   std::chrono::steady_clock::time_point lastProgress_{};
   bool needsSink_ = false;

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
+#include "driver/edition.h"
 #include "host/host_keys.h"
 #include "host/pc_keys.h"
+#include "host/recording_kind.h"
+#include "host/subtitles.h"
 
 namespace host {
 namespace {
@@ -62,6 +66,20 @@ std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::
     return std::nullopt;
   }
   return static_cast<platform::MachineTime>(std::llround(seconds * 1e6));
+}
+
+bool parseRecordSize(const std::string& text, int& width, int& height, std::string& error) {
+  unsigned w = 0, h = 0;
+  char x = 0, tail = 0;
+  const bool read = std::sscanf(text.c_str(), "%5u%c%5u%c", &w, &x, &h, &tail) == 3 && (x == 'x' || x == 'X') &&
+                    isDigit(text.front()) && isDigit(text.back());
+  if (!read || w < 320 || h < 200 || w > 7680 || h > 4320 || w % 2 || h % 2) {
+    error = "'" + text + "' is not a picture size WxH (even numbers, 320x200 to 7680x4320)";
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error) {
@@ -134,6 +152,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.set_version_flag("--version", "veltdemo 1.3");
   app.footer("Host keys in the window (they never reach the stand-in PC):\n" + hostKeysHelp());
 
+  std::string languages;
+  for (const auto& l : editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  app.add_option("--lang", o.lang,
+                 "Language of the demonstration: " + languages + " (default " + kOriginalLanguage + ")")
+      ->type_name("LANG");
+
   auto* window = "Window";
   app.add_flag("--headless", o.headless, "Run in virtual time without a window or audio device");
   app.add_option("--scale", o.scale, "Window scale N (640 x 480 per unit); default: the largest that fits")
@@ -142,6 +166,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(window);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
+  const std::map<std::string, Scaling> scalings{
+      {"sharp", Scaling::Sharp}, {"pixel", Scaling::Pixel}, {"smooth", Scaling::Smooth}};
+  app.add_option("--scaling", o.scaling,
+                 "How the picture fills the window: sharp (default: whole-number enlargement, only the edges "
+                 "between pixels blended), pixel (whole factors only), smooth (a linear stretch)")
+      ->transform(CLI::CheckedTransformer(scalings).description(""))
+      ->type_name("sharp|pixel|smooth")
+      ->group(window);
   app.add_option("--speed", o.speed, "Run the whole machine X times as fast (0.25 to 16; ] and [ change it)")
       ->check(CLI::Range(0.25, 16.0).description(""))
       ->type_name("X")
@@ -177,11 +209,26 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
                  "enter, prtsc, or one character")
       ->type_name("SECONDS:KEY,...")
       ->group(watch);
-  app.add_option("--record", o.recordFile, "Record the whole run as an animated GIF")
-      ->type_name("FILE.gif")
+  app.add_option("--record", o.recordFile,
+                 "Record the whole run: .gif (animated GIF), or a video with its sound: .mp4 (H.264, AAC), "
+                 ".webm (VP9, Opus), .mkv (H.264, AAC)")
+      ->type_name("FILE")
+      ->group(watch);
+  std::string recordSize;
+  app.add_option("--record-size", recordSize, "Picture size of a recorded video (default 1440x1080)")
+      ->type_name("WxH")
       ->group(watch);
   app.add_option("--audio", o.audioFile, "Write the speaker's sound as a WAV file")
       ->type_name("FILE.wav")
+      ->group(watch);
+  app.add_option("--subtitles", o.subtitlesFile,
+                 "Write the windows', notices' and status texts as subtitles: .vtt (WebVTT) or .srt; "
+                 "also a subtitle track of a recorded video")
+      ->type_name("FILE")
+      ->group(watch);
+  app.add_flag("--narrate", o.narrate,
+               "Write every text that appears on the screen (windows, notices, status, menus, dialogs) "
+               "as lines on standard output")
       ->group(watch);
 
   auto* machine = "Machine";
@@ -206,6 +253,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   try {
     app.parse(argc, argv);
     std::string error;
+    if (!isEditionLanguage(o.lang)) {
+      throw CLI::ValidationError("--lang", "there is no " + o.lang + " edition (languages: " + languages + ")");
+    }
     for (const auto& spec : snapAt) {
       TimedSnap snap;
       if (!splitTimedSnap(spec, snap, error)) throw CLI::ValidationError("--snap-at", error);
@@ -225,6 +275,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     }
     std::stable_sort(o.keys.begin(), o.keys.end(),
                      [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+    if (!recordSize.empty() && !parseRecordSize(recordSize, o.recordWidth, o.recordHeight, error)) {
+      throw CLI::ValidationError("--record-size", error);
+    }
+    if (!o.recordFile.empty() && !recordingKindOf(o.recordFile)) {
+      throw CLI::ValidationError("--record", "'" + o.recordFile + "': the name ends in .gif, .mp4, .webm or .mkv");
+    }
+    if (!o.subtitlesFile.empty() && !subtitleFormatOf(o.subtitlesFile)) {
+      throw CLI::ValidationError("--subtitles", "'" + o.subtitlesFile + "': the name ends in .vtt or .srt");
+    }
     if (!startAt.empty()) {
       o.startAt = parseSeekTarget(startAt, error);
       if (!o.startAt) throw CLI::ValidationError("--start-at", error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/seek_target.h"
+#include "host/window_scaler.h"
 #include "platform/clock.h"
 
 namespace host {
@@ -33,10 +34,13 @@ struct MatchSnap {
 
 struct Options {
   bool headless = false;
+  // The edition: the language of the explanation windows and the screens' texts.
+  std::string lang = "ru";
   // Live window.
   int scale = 0;  // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   bool mute = false;
+  Scaling scaling = Scaling::Sharp;
   double speed = 1.0;  // machine seconds per wall second (the window and the page)
   // Both hosts.
   std::optional<SeekTarget> startAt;
@@ -46,8 +50,12 @@ struct Options {
   std::vector<TimedSnap> snapAt;
   std::vector<MatchSnap> snapOn;
   std::vector<ScheduledKey> keys;  // sorted by time, stable
-  std::string recordFile;          // .gif
-  std::string audioFile;           // .wav
+  std::string recordFile;          // .gif, or a video: .mp4, .webm, .mkv
+  int recordWidth = 1440;          // the video's picture, the 640 x 350 screen at 4:3
+  int recordHeight = 1080;
+  std::string audioFile;      // .wav
+  std::string subtitlesFile;  // .vtt or .srt
+  bool narrate = false;       // the screen's texts as lines on standard output
   // The machine.
   std::optional<uint32_t> seed;
   uint32_t startSecondOfDay = 12 * 3600;
@@ -65,5 +73,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
 std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
+// "WxH", both even (the video's colour planes are half the size) and within
+// what the encoders take.
+bool parseRecordSize(const std::string& text, int& width, int& height, std::string& error);
 
 }  // namespace host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "driver/driver.h"
+#include "driver/edition.h"
 #include "host/time_controls.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
@@ -32,7 +32,7 @@ void powerOnFor(const Options& options, const RunSetup& setup) {
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(kScriptFileName, setup.dataDirectory);
+  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(scriptFileNameFor(options.lang), setup.dataDirectory);
 }
 
 }  // namespace
@@ -43,6 +43,7 @@ platform::dos::Config machineConfig(const Options& options) {
   config.hostDirectory = options.dir;
   config.startSecondOfDay = options.startSecondOfDay;
   config.seed = options.seed;
+  config.language = options.lang;
   return config;
 }
 

@@ -155,6 +155,10 @@ struct Config {
   std::string hostDirectory = ".";        // the DOS current directory
   uint32_t startSecondOfDay = 12 * 3600;  // time of day at power-on
   std::optional<uint32_t> seed;           // fixed seed: randomize() then uses it
+  // The language the machine's user reads (a two-letter code), like the country
+  // setting of a localised DOS: the program picks its texts and its window
+  // script by it.  "ru" is the program's own.
+  std::string language = "ru";
 };
 // Takes the configuration; the heap takes the new size only while no block is
 // allocated.

@@ -13,8 +13,9 @@ TEST(Install, PutsEverythingInPlaceAndTheProgramFindsItsScript) {
   auto installed =
       runProcess("/usr/bin/env", {"cmake", "--install", VELT_BINARY_DIR, "--prefix", prefix.path().string()});
   ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
-  for (const char* file : {"bin/veltdemo", "bin/wincomp", "share/veltdemo/veltdemo.win", "share/man/man1/veltdemo.1",
-                           "share/man/man1/wincomp.1", "share/applications/veltdemo.desktop"})
+  for (const char* file :
+       {"bin/veltdemo", "bin/wincomp", "share/veltdemo/veltdemo.win", "share/veltdemo/veltdemo.en.win",
+        "share/man/man1/veltdemo.1", "share/man/man1/wincomp.1", "share/applications/veltdemo.desktop"})
     EXPECT_TRUE(fs::exists(prefix.path() / file)) << file;
 
   // Run from a directory without a script: the one in share/veltdemo plays.
@@ -27,6 +28,14 @@ TEST(Install, PutsEverythingInPlaceAndTheProgramFindsItsScript) {
   ASSERT_FALSE(eventsOf(trace, "window").empty());
   EXPECT_EQ(readFile(prefix.file("share/veltdemo/veltdemo.win")),
             readFile(std::string(VELT_BINARY_DIR) + "/veltdemo.win"));
+
+  // The English edition finds its own script there too.
+  auto english = runProcess(prefix.file("bin/veltdemo"),
+                            {"--headless", "--lang", "en", "--keys", "5:esc", "--trace", work.file("en.jsonl")}, {},
+                            work.path().string());
+  EXPECT_EQ(english.exitCode, 0) << english.out << english.err;
+  EXPECT_EQ(english.out, "");
+  EXPECT_FALSE(eventsOf(readTrace(work.file("en.jsonl")), "window").empty());
 }
 
 }  // namespace

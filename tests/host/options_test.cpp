@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/pc_keys.h"
+#include "host/recording_kind.h"
 #include "platform/cp866.h"
 
 namespace {
@@ -91,6 +92,21 @@ TEST(CommandLine, SnapshotSpecsKeepTheirFileAfterTheLastEquals) {
   EXPECT_EQ(o->keys[1].name, "esc");
 }
 
+TEST(CommandLine, RecordingsAreChosenByTheirNames) {
+  int code = -1;
+  auto o = parse({"--record", "tour.MKV", "--record-size", "960x720", "--subtitles", "tour.srt", "--narrate"}, code);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->recordWidth, 960);
+  EXPECT_EQ(o->recordHeight, 720);
+  EXPECT_TRUE(o->narrate);
+  auto d = parse({"--record", "dir.v/tour.gif"}, code);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->recordWidth, 1440);
+  EXPECT_EQ(d->recordHeight, 1080);
+  EXPECT_EQ(host::recordingKindOf("tour.MKV"), host::RecordingKind::Matroska);
+  EXPECT_EQ(host::recordingKindOf("dir.webm/tour"), std::nullopt);
+}
+
 TEST(CommandLine, MachineSettings) {
   int code = -1;
   auto o = parse({"--headless", "--seed", "77", "--clock", "23:59:50", "--heap", "65536"}, code);
@@ -100,6 +116,17 @@ TEST(CommandLine, MachineSettings) {
   EXPECT_EQ(o->startSecondOfDay, 86390u);
   EXPECT_EQ(o->heapBytes, 65536u);
   EXPECT_EQ(o->dir, ".");
+  EXPECT_EQ(o->lang, "ru");
+  auto english = parse({"--lang", "en"}, code);
+  ASSERT_TRUE(english);
+  EXPECT_EQ(english->lang, "en");
+}
+
+TEST(CommandLine, ScalingIsSharpUnlessAskedOtherwise) {
+  int code = -1;
+  EXPECT_EQ(parse({}, code)->scaling, host::Scaling::Sharp);
+  EXPECT_EQ(parse({"--scaling", "pixel"}, code)->scaling, host::Scaling::Pixel);
+  EXPECT_EQ(parse({"--scaling", "smooth"}, code)->scaling, host::Scaling::Smooth);
 }
 
 TEST(CommandLine, StartAtTakesATimeASectionOrAScene) {
@@ -125,7 +152,15 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--snap-at", "soon=a.png"},
                                                                              {"--snap-on", "=a.png"},
                                                                              {"--scale", "0"},
+                                                                             {"--scaling", "blurry"},
                                                                              {"--dir", "/no/such/directory"},
+                                                                             {"--record", "run.avi"},
+                                                                             {"--subtitles", "run.txt"},
+                                                                             {"--record-size", "1441x1080"},
+                                                                             {"--record-size", "1440x"},
+                                                                             {"--record-size", "100x100"},
+                                                                             {"--lang", "de"},
+                                                                             {"--lang", "EN"},
                                                                              {"--bogus"},
                                                                              {"--speed", "0.2"},
                                                                              {"--speed", "17"},

@@ -46,11 +46,11 @@ class TourRun {
 
   // A window script of the DOS directory, which the program takes instead of
   // its own.
-  void useScript(const std::string& source) {
+  void useScript(const std::string& source, const std::string& name = "veltdemo.win") {
     std::string bytes;
     SourceError error;
     ASSERT_TRUE(compileScriptSource(source, bytes, error)) << error.line << ": " << error.message;
-    std::ofstream(dos() / "veltdemo.win", std::ios::binary) << bytes;
+    std::ofstream(dos() / name, std::ios::binary) << bytes;
   }
 
   std::vector<std::string> arguments(const std::vector<std::string>& extra) const {
@@ -141,9 +141,13 @@ int lastVideoMode(const std::vector<json>& trace) {
 
 // ---------------------------------------------------------------------------
 
-TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
+// Each edition, the original and its translations, plays the same tour with its
+// own window script.
+class EditionTour : public testing::TestWithParam<const char*> {};
+
+TEST_P(EditionTour, RunsCompleteWithItsSectionsAndScenesInOrder) {
   TourRun run;
-  run.run();
+  run.run({"--lang", GetParam()});
   ASSERT_EQ(run.exitCode(), 0) << run.output();
   EXPECT_EQ(run.how(), "complete");
 
@@ -195,6 +199,14 @@ TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
       EXPECT_GT(e["windows"].get<int>(), 0) << e.dump();
     }
   }
+  // A translation's windows are plain ASCII: not one Cyrillic letter is left.
+  if (std::string(GetParam()) != "ru") {
+    for (const auto& e : eventsOf(run.trace(), "window")) {
+      for (const std::string line : e["text"]) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
+      }
+    }
+  }
 
   // Scratch files came and went; the configuration was never written.
   EXPECT_EQ(run.filesLeft(), std::vector<std::string>{});
@@ -205,6 +217,23 @@ TEST(Tour, RunsCompleteWithItsSectionsAndScenesInOrder) {
   const double length = timeOf(run.trace().back());
   EXPECT_GE(length, 6 * 60.0);
   EXPECT_LE(length, 9 * 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionTour, testing::Values("ru", "en"));
+
+TEST(Tour, AnEditionTakesTheViewersScriptOfItsOwnNameOnly) {
+  const std::string mine = "{\n.x 8\n.y 16\nMine\n_show\n_pause 500\n_hide\n}\n;\n";
+  auto firstWindowX = [](const TourRun& run) { return eventsOf(run.trace(), "window").at(0)["x"].get<int>(); };
+  // The original's name is not the English edition's: it plays its own script.
+  TourRun originalsName;
+  originalsName.useScript(mine);
+  originalsName.run({"--lang", "en", "--keys", "3:esc"});
+  EXPECT_EQ(firstWindowX(originalsName), 96);
+  TourRun ownName;
+  ownName.useScript(mine, "veltdemo.en.win");
+  ownName.run({"--lang", "en", "--keys", "3:esc"});
+  EXPECT_EQ(firstWindowX(ownName), 8);
+  EXPECT_EQ(ownName.how(), "esc");
 }
 
 TEST(Tour, TheSameSeedAndClockGiveTheSameTrace) {
@@ -462,9 +491,11 @@ TEST(Tour, ClosingTheWindowEndsInOrder) {
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  ScratchDir config;  // the window's remembered settings
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::unsetenv("WAYLAND_DISPLAY");

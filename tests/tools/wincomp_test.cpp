@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "script/script_source.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,11 +68,40 @@ TEST_F(Wincomp, CompileAndDecompileRoundTrip) {
   EXPECT_EQ(wincomp("decompile " + path("s.win")).out, read(kSample));
 }
 
-TEST_F(Wincomp, TheBuildCompiledTheSample) {
-  std::string built = read(VELT_BINARY_DIR "/veltdemo.win");
-  ASSERT_FALSE(built.empty());
-  ASSERT_EQ(wincomp(std::string("compile ") + kSample + " " + path("s.win")).code, 0);
-  EXPECT_EQ(built, read(path("s.win")));
+// The tour's scripts, the original's and each translation's: source and built file.
+struct EditionScript {
+  const char* source;
+  const char* built;
+};
+constexpr EditionScript kEditionScripts[] = {{"veltdemo.txt", "veltdemo.win"}, {"veltdemo.en.txt", "veltdemo.en.win"}};
+
+TEST_F(Wincomp, TheBuildCompiledEveryEditionsScriptAndEachChecksClean) {
+  for (const auto& script : kEditionScripts) {
+    const std::string source = std::string(VELT_SOURCE_DIR "/data/") + script.source;
+    std::string built = read(std::string(VELT_BINARY_DIR "/") + script.built);
+    ASSERT_FALSE(built.empty()) << script.built;
+    ASSERT_EQ(wincomp("compile " + source + " " + path("s.win")).code, 0) << script.source;
+    EXPECT_EQ(built, read(path("s.win"))) << script.source;
+    // The tour asks for 30 sections; every window fits without a warning.
+    ToolRun check = wincomp("check " + source);
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(check.out.find("warning"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\nsection 30\n"), std::string::npos) << script.source;
+    EXPECT_EQ(check.out.find("\nsection 31\n"), std::string::npos) << script.source;
+  }
+}
+
+TEST_F(Wincomp, TheEnglishScriptIsPlainAscii) {
+  // Code page 866 keeps its Cyrillic letters above 127: an English window holds
+  // none of them, nor a pseudographic or control byte.
+  const ScriptRecords split = splitRecords(read(VELT_BINARY_DIR "/veltdemo.en.win"));
+  ASSERT_FALSE(split.truncated);
+  ASSERT_FALSE(split.records.empty());
+  for (size_t i = 0; i < split.records.size(); ++i) {
+    for (unsigned char c : split.records[i]) {
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "record " << i + 1 << ": " << split.records[i];
+    }
+  }
 }
 
 TEST_F(Wincomp, CompileErrorsNameLineAndColumn) {
