@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include "host/sdl_keys.h"
@@ -19,7 +18,6 @@ namespace host {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-constexpr platform::MachineTime kNever = std::numeric_limits<platform::MachineTime>::max();
 // Input is looked at no more often than this while the program is busy.
 constexpr int64_t kPumpSpacingNs = 2'000'000;
 
@@ -68,6 +66,25 @@ bool LiveHost::open(std::string& error) {
   // The 640 x 350 picture fills a 4:3 monitor: 640 x 480 per unit of scale, the
   // largest whole scale that fits the desktop unless one is asked for.
   int scale = options_.scale;
+  if (scale > 0) {
+    // A window larger than every display would only take memory (16 x is
+    // 10240 x 7680): the scale must fit the largest display whole.
+    int fitting = 0, widest = 0, tallest = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      fitting = std::max(fitting, std::min(bounds.w / 640, bounds.h / 480));
+      if (bounds.w * bounds.h > widest * tallest) widest = bounds.w, tallest = bounds.h;
+    }
+    if (fitting > 0 && scale > fitting) {
+      error = "--scale " + std::to_string(scale) + ": a " + std::to_string(640 * scale) + " x " +
+              std::to_string(480 * scale) + " window does not fit the largest display (" + std::to_string(widest) +
+              " x " + std::to_string(tallest) + "); the largest scale is " + std::to_string(fitting);
+      scaleRefused_ = true;
+      close();
+      return false;
+    }
+  }
   if (scale <= 0) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -129,7 +146,7 @@ void LiveHost::close() {
 void LiveHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  redraw_ = true;
+  shown_.invalidate();
 }
 
 void LiveHost::handleEvent(const SDL_Event& event) {
@@ -140,7 +157,7 @@ void LiveHost::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       remembered_.noteWindow(window_, fullscreen_);
-      redraw_ = true;
+      shown_.invalidate();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -193,26 +210,11 @@ void LiveHost::pumpEvents() {
   while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
-bool LiveHost::pictureChanged(platform::MachineTime now) const {
-  if (redraw_ || !shown_ || messages_.changed(HostMessages::wallNs())) return true;
-  if (platform::ega::generation() != shownEga_ || platform::bios::textGeneration() != shownText_) return true;
-  const bool text = inTextMode();
-  if (text != shownTextMode_) return true;
-  return text && (cursorBlinkOn(now) != shownCursor_ || characterBlinkOn(now) != shownBlink_);
-}
-
 void LiveHost::present(platform::MachineTime now) {
   captureScreen(now, image_);
-  shownEga_ = platform::ega::generation();
-  shownText_ = platform::bios::textGeneration();
-  shownTextMode_ = image_.textMode;
-  shownCursor_ = cursorBlinkOn(now);
-  shownBlink_ = characterBlinkOn(now);
-  shown_ = true;
-  const bool redraw = redraw_;
-  redraw_ = false;
+  const bool redraw = shown_.invalidated();
   // At most one frame each 1/70 s of wall time, whatever the speed.
-  nextPresent_ = now + static_cast<platform::MachineTime>(platform::ega::kFrameMicros * clock_.speed());
+  shown_.shown(now, image_, static_cast<platform::MachineTime>(platform::ega::kFrameMicros * clock_.speed()));
   presenter_.present(image_, redraw);
 }
 
@@ -225,20 +227,19 @@ void LiveHost::service(platform::MachineTime now) {
   observer_.service(now);
   deliverKeys(now);
   if (controls_ && controls_->seeking()) return;  // the picture shows again where the seek ends
-  if (now >= nextPresent_ && pictureChanged(now)) present(now);
+  // A message that comes or goes shows at once, also while machine time stands still.
+  if (presentNow_ || shown_.due(now) || messages_.changed(HostMessages::wallNs())) {
+    presentNow_ = false;
+    present(now);
+  }
 }
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
   // A seek shows no frames: a frame due would hold its virtual time still.
   if (controls_ && controls_->seeking()) return next;
-  if (!keys_.empty() && !(controls_ && (controls_->paused() || controls_->seeking()))) return now;
-  if (pictureChanged(now)) {
-    next = std::min(next, std::max(now, nextPresent_));
-  } else if (inTextMode()) {
-    next = std::min(next, std::max(nextBlinkChange(now), nextPresent_));
-  }
-  return next;
+  if (presentNow_ || (!keys_.empty() && !(controls_ && controls_->paused()))) return now;
+  return std::min(next, shown_.nextDue(now));
 }
 
 }  // namespace host

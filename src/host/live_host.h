@@ -16,6 +16,7 @@
 #include "host/play_clock.h"
 #include "host/remembered_window.h"
 #include "host/screen_image.h"
+#include "host/shown_picture.h"
 #include "host/window_presenter.h"
 #include "platform/clock.h"
 
@@ -34,8 +35,11 @@ class LiveHost final : public platform::clock::Attendant {
   LiveHost& operator=(const LiveHost&) = delete;
 
   // Opens the window (and the sound unless muted).  False, with SDL's reason,
-  // when there is no display to open it on.  A missing sound card only warns.
+  // when there is no display to open it on; also false, with scaleRefused(),
+  // when a --scale was asked for that no display can show.  A missing sound
+  // card only warns.
   bool open(std::string& error);
+  bool scaleRefused() const { return scaleRefused_; }
   void close();
   platform::clock::Source& source();
 
@@ -62,7 +66,6 @@ class LiveHost final : public platform::clock::Attendant {
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
-  bool pictureChanged(platform::MachineTime now) const;
   void present(platform::MachineTime now);
   void toggleFullscreen();
 
@@ -71,11 +74,13 @@ class LiveHost final : public platform::clock::Attendant {
   PlayClock clock_;
   TimeControls* controls_ = nullptr;
   HostMessages messages_;
+  bool presentNow_ = false;  // a seek ended: show the picture without waiting for a frame
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;
   RememberedWindow remembered_;
   bool videoStarted_ = false;
+  bool scaleRefused_ = false;
   bool fullscreen_ = false;
 
   // Keys read from SDL, waiting for the next service.
@@ -91,11 +96,7 @@ class LiveHost final : public platform::clock::Attendant {
 
   // Presentation.
   ScreenImage image_;
-  bool shown_ = false;  // something was presented at all
-  bool redraw_ = true;  // the window needs the picture again (exposed, resized)
-  uint64_t shownEga_ = 0, shownText_ = 0;
-  bool shownTextMode_ = false, shownCursor_ = false, shownBlink_ = false;
-  platform::MachineTime nextPresent_ = 0;
+  ShownPicture shown_;
 };
 
 }  // namespace host

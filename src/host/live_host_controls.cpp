@@ -26,15 +26,14 @@ void LiveHost::attach(TimeControls& controls) {
   controls.setClock(&clock_);
 }
 
+// Where a seek ends the picture shows at once, whatever machine time the last
+// frame had.
 void LiveHost::seekArrived() {
-  redraw_ = true;
-  nextPresent_ = 0;
+  shown_.invalidate();
+  presentNow_ = true;
 }
 
-void LiveHost::powerCycled() {
-  redraw_ = true;
-  nextPresent_ = 0;
-}
+void LiveHost::powerCycled() { shown_.invalidate(); }
 
 void LiveHost::say(const std::string& text) { messages_.show(text, HostMessages::wallNs()); }
 

@@ -28,7 +28,7 @@ struct TimedSnap {
 };
 
 struct MatchSnap {
-  std::string pattern;  // ECMAScript regular expression
+  std::string pattern;  // RE2 regular expression (linear-time matching)
   std::string file;     // "%n" numbers every match; otherwise only the first is taken
 };
 

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "driver/driver.h"
+#include "host/end_report.h"
 #include "host/headless_host.h"
 #include "host/live_host.h"
 #include "host/observer.h"
+#include "host/output_check.h"
 #include "host/stop_signals.h"
 #include "host/time_controls.h"
 #include "platform/dos.h"
@@ -30,7 +32,14 @@ class NativeHost final : public RunHost {
       live_ = std::make_unique<LiveHost>(options, observer_);
       std::string reason;
       if (!live_->open(reason)) {
+        const bool refused = live_->scaleRefused();
         live_.reset();
+        if (refused) {
+          // A usage error, not a missing display: start() reports it.
+          usageError_ = reason;
+          headless_ = std::make_unique<HeadlessHost>(observer_);
+          return;
+        }
         // No window means no graphics adapter: the program reports it as its
         // graphics start-up failure.
         platform::graph::setHardwarePresent(false);
@@ -54,16 +63,28 @@ class NativeHost final : public RunHost {
   }
 
   bool start(std::string& error) override {
+    if (!usageError_.empty()) {
+      error = usageError_;
+      return false;
+    }
     platform::speaker::Listener tap;
     if (live_) tap = [host = live_.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
-    if (!observer_.start(error, tap)) return false;
+    // In the window the trace is written line by line, for `tail -f`.
+    if (!observer_.start(error, tap, live_ != nullptr)) return false;
     platform::trace::setSink(controls_->traceSink(observer_.traceSink()));
     if (!options_.startAt) observer_.startObserving(platform::clock::peek());
+    if (const std::string warning = unwritableDirectoryWarning(options_.dir); !warning.empty()) {
+      platform::dos::writeError("veltdemo: " + warning + "\n");
+    }
     clearStopRequest();
     installStopSignals();
     return true;
   }
-  void finish(platform::MachineTime end, const platform::dos::ProgramEnd&) override { observer_.finish(end); }
+  void finish(platform::MachineTime end, const platform::dos::ProgramEnd& how) override {
+    platform::dos::writeError(endReport(how, platform::dos::lastFileUse()));
+    observer_.finish(end);
+  }
+  bool outputFailed() const override { return observer_.failed(); }
 
   void attach(TimeControls& controls) override {
     controls_ = &controls;
@@ -88,6 +109,7 @@ class NativeHost final : public RunHost {
  private:
   const Options& options_;
   TimeControls* controls_ = nullptr;
+  std::string usageError_;
   Observer observer_;
   std::unique_ptr<LiveHost> live_;
   std::unique_ptr<HeadlessHost> headless_;

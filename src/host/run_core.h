@@ -48,6 +48,9 @@ class RunHost {
   // The machine was powered on again for a seek back, before the program runs
   // anew: the host puts its clock to 0 and its listeners back.
   virtual void powerCycled() {}
+  // True when an output of the host could not be written: the run then exits
+  // with 1 even where the program ended in order.
+  virtual bool outputFailed() const { return false; }
 };
 
 // Makes the host after power-on (a host may change the machine, say, take the

@@ -21,6 +21,9 @@ class WavWriter {
 
   bool open(const std::string& file, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
+  // True once samples could not be written; failure() names the file and why.
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
   void change(const platform::speaker::Change& change);
   // The file starts at machine time `t`, with the speaker at `hz` (a run
   // observed from a later moment than power-on).
@@ -30,6 +33,7 @@ class WavWriter {
 
  private:
   void renderUntil(platform::MachineTime t);
+  void fail();
 
   std::FILE* file_ = nullptr;
   std::string name_;
@@ -37,6 +41,7 @@ class WavWriter {
   uint64_t samples_ = 0;
   platform::MachineTime origin_ = 0;
   bool failed_ = false;
+  std::string failure_;
 };
 
 }  // namespace host

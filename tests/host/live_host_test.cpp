@@ -157,23 +157,71 @@ std::set<uint32_t> coloursShown(const Xvfb& x, host::Scaling scaling) {
   return seen;
 }
 
+// The sixteen colours of the standard palette; the screen beside the window is
+// black and white, two of them.
+const std::set<uint32_t> kEgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// One live run a test: each test runs in a process of its own under ctest.
+std::set<uint32_t> coloursShownOnXvfb(host::Scaling scaling, std::string& skip) {
+  Xvfb x;
+  if (!x.start(skip)) return {};
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir config;
+  env.set("XDG_CONFIG_HOME", config.path().string());
+  return coloursShown(x, scaling);
+}
+
 TEST(LiveHost, PixelScalingShowsOnlyTheSixteenColours) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Pixel, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_EQ(shown, kEgaColours);
+}
+
+TEST(LiveHost, SharpScalingBlendsTheRowsWhereTwoBandsMeet) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Sharp, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_GT(shown.size(), 16u);
+  EXPECT_TRUE(std::includes(shown.begin(), shown.end(), kEgaColours.begin(), kEgaColours.end()));
+}
+
+TEST(LiveHost, TheTraceIsOnDiskLineByLineAndAScaleNoDisplayFitsIsRefused) {
   Xvfb x;
   std::string why;
   if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
   Environment env;
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
-  ScratchDir config;
-  env.set("XDG_CONFIG_HOME", config.path().string());
-  // The screen beside the window is black and white, two of the sixteen.
-  const std::set<uint32_t> ega{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  EXPECT_EQ(coloursShown(x, host::Scaling::Pixel), ega);
-  // Sharp scaling blends the rows where two bands meet.
-  const auto sharp = coloursShown(x, host::Scaling::Sharp);
-  EXPECT_GT(sharp.size(), 16u);
-  EXPECT_TRUE(std::includes(sharp.begin(), sharp.end(), ega.begin(), ega.end()));
+  ScratchDir dir;
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = dir.file("t.jsonl");
+  // While the program runs, its trace lines are in the file already, as
+  // `tail -f` would show them.
+  std::string seen;
+  EXPECT_EQ(host::runHosted(o, {},
+                            [&] {
+                              platform::trace::Event("marker").emit();
+                              seen = readFile(o.traceFile);
+                            }),
+            0);
+  EXPECT_NE(seen.find("\"ev\":\"marker\""), std::string::npos) << seen;
+
+  // The server's screen is 1024 x 768: scale 1 fits, scale 2 (1280 x 960) does not.
+  o.scale = 2;
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::runHosted(o, {}, [&] { ran = true; }), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(countLines(err), 1) << err;
+  EXPECT_NE(err.find("--scale 2: a 1280 x 960 window does not fit the largest display (1024 x 768)"), std::string::npos)
+      << err;
 }
 
 }  // namespace
