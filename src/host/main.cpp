@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
   host::RunSetup setup;
   setup.programDirectory = std::filesystem::path(exe).parent_path().string();
   setup.dataDirectory = host::dataDirectoryFor(exe);
-  if (options->listChapters) return host::listChapters(*options, setup, [] { runDemo(); });
-  return host::runHosted(*options, setup, [] { runDemo(); });
+  if (options->listChapters) return host::listChapters(*options, setup, [] { velt::driver::runDemo(); });
+  return host::runHosted(*options, setup, [] { velt::driver::runDemo(); });
 }

@@ -168,9 +168,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.footer("Host keys in the window (they never reach the stand-in PC):\n" + hostKeysHelp());
 
   std::string languages;
-  for (const auto& l : editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  for (const auto& l : velt::driver::editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
   app.add_option("--lang", o.lang,
-                 "Language of the demonstration: " + languages + " (default " + kOriginalLanguage + ")")
+                 "Language of the demonstration: " + languages + " (default " + velt::driver::kOriginalLanguage + ")")
       ->type_name("LANG");
 
   auto* window = "Window";
@@ -269,7 +269,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   try {
     app.parse(argc, argv);
     std::string error;
-    if (!isEditionLanguage(o.lang)) {
+    if (!velt::driver::isEditionLanguage(o.lang)) {
       throw CLI::ValidationError("--lang", "there is no " + o.lang + " edition (languages: " + languages + ")");
     }
     for (const auto& spec : snapAt) {

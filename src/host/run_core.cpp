@@ -32,7 +32,8 @@ void powerOnFor(const Options& options, const RunSetup& setup) {
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(scriptFileNameFor(options.lang), setup.dataDirectory);
+  if (!setup.dataDirectory.empty())
+    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
 }
 
 }  // namespace
