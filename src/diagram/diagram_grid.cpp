@@ -13,6 +13,9 @@
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "texts/texts.h"
+
+using velt::texts::tr;
 
 namespace graph = platform::graph;
 
@@ -49,8 +52,8 @@ void drawMapWhole() {
   graph::setColour(11);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
-  graph::outTextXY(12, 110, cp("F5 - меню"));
-  graph::outTextXY(12, 120, cp("Alt-Z - размер"));
+  graph::outTextXY(12, 110, tr("F5 - меню"));
+  graph::outTextXY(12, 120, tr("Alt-Z - размер"));
 }
 
 void drawMapZoomed() {

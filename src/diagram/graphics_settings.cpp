@@ -13,6 +13,9 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "texts/texts.h"
+
+using velt::texts::tr;
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -74,7 +77,7 @@ void pushGraphicsSettings() {
 
 void popGraphicsSettings() {
   if (stackTop == nullptr || stackTop->link == nullptr) {
-    dos::writeConsole("\x07" + cp("ошибка стека : стек пуст "));
+    dos::writeConsole("\x07" + tr("ошибка стека : стек пуст "));
     return;
   }
   SettingsRecord* below = stackTop->link;

@@ -23,7 +23,10 @@
 #include "scenes/title_screen.h"
 #include "scenes/tour_scenes.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
+
+using velt::texts::tr;
 
 namespace trace = platform::trace;
 
@@ -152,7 +155,7 @@ void showMapForms() {
   };
   for (const Form& form : {Form{true, "x10"}, Form{false, "x1"}, Form{true, "x10"}}) {
     diagramView.mapZoomed = form.zoomed;
-    showNotice(cp(" Укрупнение ") + form.label + " ", 0);
+    showNotice(tr(" Укрупнение ") + form.label + " ", 0);
     waitOneSecond();
     hideNotice();
     refreshMapPanel();
@@ -213,7 +216,7 @@ void runDemoSequence() {
   playSection();  // D3
 
   beginStep(5);
-  fileListFirstItem = cp("Новый");
+  fileListFirstItem = tr("Новый");
   pickFile("m,25 mb1 m,10 mb1 m,-30 mb1 mb1");
 
   beginStep(6);
@@ -222,7 +225,7 @@ void runDemoSequence() {
   beginStep(7);
   macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
   Str fileName = "NONAME";
-  inputBox(cp("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
+  inputBox(tr("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
   playSection();                                          // D4
 
   beginStep(8);

@@ -12,11 +12,14 @@
 #include "scenes/scene_trace.h"
 #include "scenes/text_screen.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/button.h"
 #include "toolkit/colours.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/popup.h"
+
+using velt::texts::tr;
 
 namespace graph = platform::graph;
 
@@ -44,13 +47,13 @@ void debugStep(const Str& line, bool playScript) {
   }
 
   PickMenu menu;
-  menu.createMenu(450, 0, cp(" Отладка "), "");
+  menu.createMenu(450, 0, tr(" Отладка "), "");
   menu.centred = false;
   showSourceBar("", line, "");
-  menu.addMenuItem(cp("Следующий шаг"));
-  menu.addMenuItem(cp("Переменные"));
-  menu.addMenuItem(cp("Карта"));
-  menu.addMenuItem(cp("Закончить программу"));
+  menu.addMenuItem(tr("Следующий шаг"));
+  menu.addMenuItem(tr("Переменные"));
+  menu.addMenuItem(tr("Карта"));
+  menu.addMenuItem(tr("Закончить программу"));
   menu.setItemAction(2, debugVariablesAction);
   menu.setItemAction(3, debugMapAction);
 
@@ -87,18 +90,18 @@ void debugVariablesAction() {
   playSection();
 
   PopupWindow window;
-  initPopup(window, 0, 0, 0, WindowColours, cp(" Переменная D "), TitleColours, "", WindowColours);
+  initPopup(window, 0, 0, 0, WindowColours, tr(" Переменная D "), TitleColours, "", WindowColours);
   addPopupLine(window, 10, 5, "D = 16.00000", WindowColours, 10, "", FieldColours, false, NumericChars, 0, 0);
-  addPopupLine(window, 10, 15, cp("Изменить ее?"), LabelColours, 10, "", FieldColours, false, NumericChars, 0, 0);
+  addPopupLine(window, 10, 15, tr("Изменить ее?"), LabelColours, 10, "", FieldColours, false, NumericChars, 0, 0);
   // Both answers press Enter: the dialog ends the same way whichever is chosen.
   Button yes, no;
-  initButton(yes, 10, 35, cp("  Да  "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
-  initButton(no, 90, 35, cp("  Нет "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
+  initButton(yes, 10, 35, tr("  Да  "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
+  initButton(no, 90, 35, tr("  Нет "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
   addPopupButton(window, yes);
   addPopupButton(window, no);
 
   PickMenu variables;
-  variables.createMenu(400, 40, cp("Переменные :"), "");
+  variables.createMenu(400, 40, tr("Переменные :"), "");
   for (const char* name : {"A", "B", "C", "D", "X", "X1", "X2", "C", "Q"}) variables.addMenuItem(name);
   variables.centred = false;
   variables.drawMenu();
