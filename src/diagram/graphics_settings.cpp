@@ -173,6 +173,9 @@ void showNotice(std::string_view text, int style) {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   graph::outTextXY(x + 8, y + 8, text);
   trace::Event("notice").str("op", "show").str("text", text).emit();
+  if (trace::geometry())
+    trace::box("notice", x, y, x + w, y + h,
+               {{Str(text), x + 8, y + 8, x + 8 + graph::textWidth(text), y + 8 + graph::textHeight(text)}});
 
   popGraphicsSettings();
   if (pointerWasShown) showMousePointer();

@@ -35,6 +35,7 @@ Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {
   platform::trace::setSink(nullptr);
+  platform::trace::setGeometry(false);
   platform::speaker::setListener(nullptr);
 }
 
@@ -77,6 +78,7 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap)
 
   needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
   if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
+  platform::trace::setGeometry(options_.traceGeometry);
   if (wav_.isOpen() || speakerTap) {
     platform::speaker::setListener([this, speakerTap](const platform::speaker::Change& change) {
       if (wav_.isOpen()) wav_.change(change);
