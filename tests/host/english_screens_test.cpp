@@ -87,10 +87,20 @@ TEST(EnglishScreens, NoCyrillicLetterInTheTraceOrOnTheTextScreens) {
   size_t russianScreens = 0;
   for (const auto& name : original.screens) russianScreens += hasCyrillic(readFile(original.scratch.file(name)));
   EXPECT_GE(russianScreens, 7u);
+  size_t endsOfARun = 0;
   for (const auto& name : english.screens) {
     const std::string screen = readFile(english.scratch.file(name));
     EXPECT_FALSE(hasCyrillic(screen)) << name << ":\n" << screen;
+    // The last line of a run fits its 79 columns: the screen did not scroll,
+    // so the program's first line is still at the top.
+    if (screen.find("Run time") != std::string::npos) {
+      ++endsOfARun;
+      EXPECT_EQ(screen.substr(0, screen.find('\n')), "Solving quadratic equations of the form A*X^2+B*X+C=0")
+          << name << ":\n"
+          << screen;
+    }
   }
+  EXPECT_GE(endsOfARun, 2u);
 }
 
 struct Rect {
