@@ -2,7 +2,7 @@
 // time and peak memory of the process, from its start to its exit.
 //
 //   run_bench --program BUILD/veltdemo [--baseline BUILD/veltdemo-busywait]
-//             [--wincomp BUILD/wincomp]
+//             [--emulator /usr/bin/dosbox] [--wincomp BUILD/wincomp]
 //             [--runs N] [--live-seconds S] [--no-live] [--no-headless]
 //
 // Headless: the process floor (--help), start-up and shutdown (Esc 1 ms in), a
@@ -12,7 +12,8 @@
 // tour (the median of one-second samples, from the kernel's per-thread run
 // times), the delay from an Esc key event (sent through XTEST, timed from the
 // moment it is sent) to the end of the process, and the
-// peak memory; the same for the busy-waiting baseline, and the ratio of the two.
+// peak memory; the same for the busy-waiting baseline, and the ratio of the two;
+// and an emulator running a busy-waiting DOS guest of our own, for comparison.
 // Every figure is printed as min / median / max over the runs.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -136,7 +137,7 @@ double threadCpuSeconds(pid_t pid) {
 // Figures.
 
 struct Spread {
-  double min = 0, median = 0, max = 0;
+  double min = 0, median = 0, mean = 0, max = 0;
 };
 
 Spread spreadOf(std::vector<double> v) {
@@ -144,17 +145,19 @@ Spread spreadOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  return {v.front(), median, v.back()};
+  double sum = 0;
+  for (double x : v) sum += x;
+  return {v.front(), median, sum / static_cast<double>(n), v.back()};
 }
 
 void printRow(const std::string& what, const std::string& unit, const Spread& s, const std::string& note = {}) {
-  std::printf("%-50s %10.3f %10.3f %10.3f  %-4s %s\n", what.c_str(), s.min, s.median, s.max, unit.c_str(),
-              note.c_str());
+  std::printf("%-50s %10.3f %10.3f %10.3f %10.3f  %-4s %s\n", what.c_str(), s.min, s.median, s.mean, s.max,
+              unit.c_str(), note.c_str());
   std::fflush(stdout);
 }
 
 void printHeader(const std::string& title) {
-  std::printf("\n%s\n%-50s %10s %10s %10s\n", title.c_str(), "", "min", "median", "max");
+  std::printf("\n%s\n%-50s %10s %10s %10s %10s\n", title.c_str(), "", "min", "median", "mean", "max");
 }
 
 // ---------------------------------------------------------------------------
@@ -304,12 +307,28 @@ struct LiveRun {
 };
 
 // Starts the program in a window, waits until the window is there, samples its
-// CPU use every second for `seconds`, then presses Esc and times the end.
-std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const std::vector<std::string>& args, int seconds) {
-  const auto env = x.env();
+// CPU use every second for `seconds`, then presses Esc and times the end (or,
+// for a program that Esc does not end, stops it).
+struct WindowedProgram {
+  std::vector<std::string> args;
+  std::string windowName = "^veltdemo$";  // xdotool's pattern
+  std::vector<std::string> env;           // besides the display
+  bool endsWithEsc = true;
+};
+
+WindowedProgram ours(std::vector<std::string> args) {
+  WindowedProgram p;
+  p.args = std::move(args);
+  return p;
+}
+
+std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const WindowedProgram& program, int seconds) {
+  auto env = x.env();
+  env.insert(env.end(), program.env.begin(), program.env.end());
+  const auto& args = program.args;
   const auto started = Clock::now();
   const pid_t pid = spawn(args, env);
-  std::string window = capture({"timeout", "20", "xdotool", "search", "--sync", "--name", "^veltdemo$"}, env);
+  std::string window = capture({"timeout", "20", "xdotool", "search", "--sync", "--name", program.windowName}, env);
   window = window.substr(0, window.find('\n'));
   if (window.empty()) {
     ::kill(pid, SIGKILL);
@@ -335,7 +354,10 @@ std::optional<LiveRun> liveRun(const XServer& x, KeySender& keys, const std::vec
     last = nowCpu;
     tick = nowTick;
   }
-  if (!run.endedEarly) {
+  if (!run.endedEarly && !program.endsWithEsc) {
+    ::kill(pid, SIGTERM);
+    run.end = reap(pid, started);
+  } else if (!run.endedEarly) {
     const auto sent = Clock::now();
     keys.press(XK_Escape);
     run.end = reap(pid, started);
@@ -357,8 +379,17 @@ void printLive(const std::string& name, const LiveFigures& f) {
   printRow(name + ": peak memory", "MB", spreadOf(f.peak));
 }
 
-void live(const std::string& program, const std::string& baseline, const std::string& wincomp, const fs::path& work,
-          int seconds, int runs) {
+// A guest of our own for the emulator: a DOS program that only jumps to itself,
+// as a program polling the tick count in a pause keeps the processor busy.
+std::string busyGuest(const fs::path& work) {
+  const fs::path dir = work / "guest";
+  fs::create_directories(dir);
+  std::ofstream((dir / "BUSY.COM").string(), std::ios::binary) << "\xEB\xFE";  // jmp $
+  return (dir / "BUSY.COM").string();
+}
+
+void live(const std::string& program, const std::string& baseline, const std::string& emulator,
+          const std::string& wincomp, const fs::path& work, int seconds, int runs) {
   XServer x;
   if (!x.start()) {
     std::printf("\nLive: skipped, Xvfb could not start\n");
@@ -378,7 +409,7 @@ void live(const std::string& program, const std::string& baseline, const std::st
     for (int i = 0; i < n; ++i) {
       std::vector<std::string> args = {exe, "--dir", runDir.empty() ? dir : runDir, "--seed", "1"};
       args.insert(args.end(), extra.begin(), extra.end());
-      auto r = liveRun(x, keys, args, seconds);
+      auto r = liveRun(x, keys, ours(args), seconds);
       if (!r) {
         std::printf("  (the window of %s did not appear)\n", exe.c_str());
         continue;
@@ -395,6 +426,27 @@ void live(const std::string& program, const std::string& baseline, const std::st
   };
   const LiveFigures title = measure(program, {}, runs);
   printLive("tour from the start", title);
+  // The emulator with the busy guest at its default settings (a fresh
+  // configuration in a home of its own), in the same stretch of the run.
+  LiveFigures emulated;
+  if (!emulator.empty()) {
+    const std::string guest = busyGuest(work);
+    fs::create_directories(work / "emulator-home");
+    WindowedProgram e{{emulator, guest}, "^DOSBox", {"HOME=" + (work / "emulator-home").string()}, false};
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+      auto r = liveRun(x, keys, e, seconds);
+      if (!r) {
+        std::printf("  (the emulator's window did not appear)\n");
+        continue;
+      }
+      samples.insert(samples.end(), r->cpuPercent.begin(), r->cpuPercent.end());
+      emulated.peak.push_back(r->end.peakMb);
+    }
+    emulated.cpu = spreadOf(samples);
+    printRow("emulator, busy guest: CPU, one-second samples", "%", emulated.cpu);
+    printRow("emulator, busy guest: peak memory", "MB", spreadOf(emulated.peak));
+  }
   // A viewer in a hurry: Space every two seconds cuts the tour's pauses short,
   // so that the minute is mostly its busy part (menus, dialogs, pointer glides,
   // effects).
@@ -413,7 +465,7 @@ void live(const std::string& program, const std::string& baseline, const std::st
   // Esc alone, several times: the window up, two seconds, then the key.
   LiveFigures esc;
   for (int i = 0; i < std::max(5, runs); ++i) {
-    auto r = liveRun(x, keys, {program, "--dir", dir, "--seed", "1"}, 2);
+    auto r = liveRun(x, keys, ours({program, "--dir", dir, "--seed", "1"}), 2);
     if (r && r->escMs >= 0) {
       esc.esc.push_back(r->escMs);
       esc.peak.push_back(r->end.peakMb);
@@ -431,7 +483,7 @@ void live(const std::string& program, const std::string& baseline, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string program, baseline, wincomp;
+  std::string program, baseline, emulator, wincomp;
   int runs = 5, liveSeconds = 60;
   bool doLive = true, doHeadless = true;
   for (int i = 1; i < argc; ++i) {
@@ -447,6 +499,8 @@ int main(int argc, char** argv) {
       program = value();
     else if (a == "--baseline")
       baseline = value();
+    else if (a == "--emulator")
+      emulator = value();
     else if (a == "--wincomp")
       wincomp = value();
     else if (a == "--runs")
@@ -459,7 +513,8 @@ int main(int argc, char** argv) {
       doHeadless = false;
     else {
       std::fprintf(stderr,
-                   "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--wincomp WINCOMP] [--runs N] "
+                   "usage: run_bench --program VELTDEMO [--baseline BUSYWAIT] [--emulator DOSBOX] [--wincomp WINCOMP] "
+                   "[--runs N] "
                    "[--live-seconds S] [--no-live] [--no-headless]\n");
       return 2;
     }
@@ -471,7 +526,7 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "veltdemo-bench-XXXXXX").string();
   const fs::path work = ::mkdtemp(pattern.data());
   if (doHeadless) headless(program, wincomp, work, runs);
-  if (doLive) live(program, baseline, wincomp, work, liveSeconds, std::max(1, runs / 5));
+  if (doLive) live(program, baseline, emulator, wincomp, work, liveSeconds, std::max(1, runs / 5));
   std::error_code ec;
   fs::remove_all(work, ec);
   return 0;

@@ -38,6 +38,7 @@ struct GifRecorder::Impl {
   bool havePending = false;
   int written = 0;
   bool failed = false;
+  std::string failure;
 
   bool changedSinceSample(platform::MachineTime now) const {
     if (!havePrevious) return true;
@@ -72,13 +73,23 @@ struct GifRecorder::Impl {
     GifByteType control[4] = {static_cast<GifByteType>(1 << 2),  // disposal: leave the frame in place
                               static_cast<GifByteType>(delay & 0xFF), static_cast<GifByteType>(delay >> 8), 0};
     ColorMapObject* map = pending.localColours ? colourMap(pending.colours) : nullptr;
+    errno = 0;
     bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
               EGifPutImageDesc(gif, pending.left, pending.top, pending.width, pending.height, false, map) == GIF_OK;
     for (int y = 0; ok && y < pending.height; ++y) {
       ok = EGifPutLine(gif, &pending.pixels[y * pending.width], pending.width) == GIF_OK;
     }
     if (map) GifFreeMapObject(map);
-    if (!ok) failed = true;
+    // giflib keeps its own copy of a frame's colour map and drops the pointer
+    // when the next frame has none: it is freed here, once the frame is out.
+    if (gif->Image.ColorMap) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
+    if (!ok) {
+      failed = true;
+      failure = file + ": " + (errno ? std::strerror(errno) : GifErrorString(gif->Error));
+    }
     ++written;
     havePending = false;
   }
@@ -209,12 +220,18 @@ bool GifRecorder::finish(platform::MachineTime end, std::string& error) {
   takeSample(end, true);  // the picture the run ended on
   m.writePending(end);
   int code = 0;
-  bool ok = EGifCloseFile(m.gif, &code) == GIF_OK && !m.failed;
+  errno = 0;
+  const bool closed = EGifCloseFile(m.gif, &code) == GIF_OK;
+  const bool ok = closed && !m.failed;
   m.gif = nullptr;
-  if (!ok) error = m.file + ": " + (code ? GifErrorString(code) : "cannot write the GIF");
+  if (!ok) {
+    error = m.failed ? m.failure : m.file + ": " + (errno ? std::strerror(errno) : GifErrorString(code));
+  }
   return ok;
 }
 
 int GifRecorder::frames() const { return impl_->written; }
+bool GifRecorder::failed() const { return impl_->failed; }
+std::string GifRecorder::failure() const { return impl_->failure; }
 
 }  // namespace host

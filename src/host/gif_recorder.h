@@ -29,6 +29,9 @@ class GifRecorder {
   // Writes the last frame, held until `end`, and closes the file.
   bool finish(platform::MachineTime end, std::string& error);
   int frames() const;
+  // True once a frame could not be written; failure() names the file and why.
+  bool failed() const;
+  std::string failure() const;
 
  private:
   void takeSample(platform::MachineTime now, bool force);

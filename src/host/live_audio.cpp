@@ -108,6 +108,9 @@ void LiveAudio::fill(float* out, int n) {
       queue_.pop_front();
     }
   }
+  const float gain = gain_;
+  if (gain != 1.0f)
+    for (int i = 0; i < n; ++i) out[i] *= gain;
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 // rhythm of the tones survives the callback's block size.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -28,6 +30,8 @@ class LiveAudio {
   bool isOpen() const { return device_ != 0; }
   // From the program thread: the speaker changed to `hz` (0: silence) now.
   void change(unsigned hz);
+  // The loudness, 0 to 100 % of the full square wave.
+  void setVolume(int percent) { gain_ = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; }
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);
@@ -44,6 +48,7 @@ class LiveAudio {
   std::unique_ptr<SquareWave> wave_;
   std::mutex mutex_;
   std::deque<Change> queue_;
+  std::atomic<float> gain_{1.0f};
 };
 
 }  // namespace host

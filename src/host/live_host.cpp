@@ -2,12 +2,9 @@
 #include "host/live_host.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include "host/sdl_keys.h"
@@ -20,7 +17,6 @@ namespace host {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-constexpr platform::MachineTime kNever = std::numeric_limits<platform::MachineTime>::max();
 // Input is looked at no more often than this while the program is busy.
 constexpr int64_t kPumpSpacingNs = 2'000'000;
 
@@ -39,35 +35,6 @@ void forEachCharacter(const char* text, F f) {
     f(std::string_view(reinterpret_cast<const char*>(p), have));
     p += have;
   }
-}
-
-// Whether the window's X server renders OpenGL directly (DRI3 or DRI2).  Without
-// it (a virtual or a remote X server) SDL's OpenGL renderer runs on a software
-// rasteriser, which costs about 12 ms of CPU a frame and 70 MB of memory, where
-// SDL's own software renderer draws the same picture for a fifth of both.
-// Anything this cannot find out counts as direct rendering.
-bool directRendering(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-  // SDL has loaded Xlib itself; the host does not link it.
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xlib) return true;
-  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
-  auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
-  bool direct = true;
-  if (query) {
-    int opcode = 0, event = 0, error = 0;
-    direct = query(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
-             query(info.info.x11.display, "DRI2", &opcode, &event, &error);
-  }
-  dlclose(xlib);
-  return direct;
-#else
-  (void)window;
-  return true;
-#endif
 }
 
 }  // namespace
@@ -117,7 +84,7 @@ class LiveHost::Clock final : public platform::clock::Source {
 };
 
 LiveHost::LiveHost(const Options& options, Observer& observer)
-    : options_(options), observer_(observer), clock_(std::make_unique<Clock>(*this)) {}
+    : options_(options), observer_(observer), clock_(std::make_unique<Clock>(*this)), presenter_(options.scaling) {}
 
 LiveHost::~LiveHost() { close(); }
 
@@ -135,37 +102,50 @@ bool LiveHost::open(std::string& error) {
   // The 640 x 350 picture fills a 4:3 monitor: 640 x 480 per unit of scale, the
   // largest whole scale that fits the desktop unless one is asked for.
   int scale = options_.scale;
+  if (scale > 0) {
+    // A window larger than every display would only take memory (16 x is
+    // 10240 x 7680): the scale must fit the largest display whole.
+    int fitting = 0, widest = 0, tallest = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds{0, 0, 0, 0};
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      fitting = std::max(fitting, std::min(bounds.w / 640, bounds.h / 480));
+      if (bounds.w * bounds.h > widest * tallest) widest = bounds.w, tallest = bounds.h;
+    }
+    if (fitting > 0 && scale > fitting) {
+      error = "--scale " + std::to_string(scale) + ": a " + std::to_string(640 * scale) + " x " +
+              std::to_string(480 * scale) + " window does not fit the largest display (" + std::to_string(widest) +
+              " x " + std::to_string(tallest) + "); the largest scale is " + std::to_string(fitting);
+      scaleRefused_ = true;
+      close();
+      return false;
+    }
+  }
   if (scale <= 0) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale = std::max(1, std::min(usable.w / 640, (usable.h - 40) / 480));
   }
-  fullscreen_ = options_.fullscreen;
-  window_ = SDL_CreateWindow("veltdemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+  int width = 640 * scale, height = 480 * scale;
+  if (options_.scaling == Scaling::Pixel) {
+    // Whole factors leave bands beside the picture; the window leaves them out.
+    const PixelRect box = pictureBox(Scaling::Pixel, width, height);
+    width = box.w;
+    height = box.h;
+  }
+  remembered_.load(options_, width, height);
+  fullscreen_ = remembered_.fullscreen();
+  window_ = SDL_CreateWindow("veltdemo", remembered_.x(), remembered_.y(), remembered_.width(), remembered_.height(),
                              SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     error = SDL_GetError();
     close();
     return false;
   }
-  if (!directRendering(window_)) {
-    // The software renderer then draws into the X server's shared-memory image,
-    // not through OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-  }
-  if (!picture_) {
-    error = SDL_GetError();
+  if (!presenter_.open(window_, error)) {
     close();
     return false;
   }
-  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   // The program has no use for the host's mouse; its motion would only wake the
   // waits for nothing.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION,
@@ -173,7 +153,8 @@ bool LiveHost::open(std::string& error) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  if (!options_.mute) {
+  audio_.setVolume(remembered_.volume());
+  if (!remembered_.mute()) {
     std::string reason;
     if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
   }
@@ -184,12 +165,11 @@ bool LiveHost::open(std::string& error) {
 
 void LiveHost::close() {
   audio_.close();
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  if (picture_) SDL_DestroyTexture(picture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  scaled_ = picture_ = nullptr;
-  renderer_ = nullptr;
+  presenter_.close();
+  if (window_) {
+    remembered_.save();
+    SDL_DestroyWindow(window_);
+  }
   window_ = nullptr;
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -201,7 +181,7 @@ void LiveHost::close() {
 void LiveHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  redraw_ = true;
+  shown_.invalidate();
 }
 
 void LiveHost::handleEvent(const SDL_Event& event) {
@@ -211,7 +191,8 @@ void LiveHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-      redraw_ = true;
+      remembered_.noteWindow(window_, fullscreen_);
+      shown_.invalidate();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -259,65 +240,11 @@ void LiveHost::pumpEvents() {
   while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
-bool LiveHost::pictureChanged(platform::MachineTime now) const {
-  if (redraw_ || !shown_) return true;
-  if (platform::ega::generation() != shownEga_ || platform::bios::textGeneration() != shownText_) return true;
-  const bool text = inTextMode();
-  if (text != shownTextMode_) return true;
-  return text && (cursorBlinkOn(now) != shownCursor_ || characterBlinkOn(now) != shownBlink_);
-}
-
 void LiveHost::present(platform::MachineTime now) {
   captureScreen(now, image_);
-  shownEga_ = platform::ega::generation();
-  shownText_ = platform::bios::textGeneration();
-  shownTextMode_ = image_.textMode;
-  shownCursor_ = cursorBlinkOn(now);
-  shownBlink_ = characterBlinkOn(now);
-  shown_ = true;
-  redraw_ = false;
-  nextPresent_ = now + platform::ega::kFrameMicros;
-
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* in = &image_.pixels[y * kScreenWidth];
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | image_.colours[in[x]];
-    }
-    SDL_UnlockTexture(picture_);
-  }
-  // The 4:3 box in the window, and a whole-number enlargement of the picture to
-  // stretch into it, so that rows stay even where the stretch is not whole.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  int w = outW, h = outW * 3 / 4;
-  if (h > outH) {
-    h = outH;
-    w = outH * 4 / 3;
-  }
-  const SDL_Rect box{(outW - w) / 2, (outH - h) / 2, w, h};
-  const int mx = std::clamp((w + kScreenWidth / 2) / kScreenWidth, 1, 8);
-  const int my = std::clamp((h + kScreenHeight - 1) / kScreenHeight, 1, 8);
-  if (!scaled_ || scaledWidth_ != kScreenWidth * mx || scaledHeight_ != kScreenHeight * my) {
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    scaledWidth_ = kScreenWidth * mx;
-    scaledHeight_ = kScreenHeight * my;
-    scaled_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scaledWidth_, scaledHeight_);
-    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-  }
-  SDL_Texture* source = picture_;
-  if (scaled_ && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    source = scaled_;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, source, nullptr, &box);
-  SDL_RenderPresent(renderer_);
+  const bool redraw = shown_.invalidated();
+  shown_.shown(now, image_);
+  presenter_.present(image_, redraw);
 }
 
 void LiveHost::service(platform::MachineTime now) {
@@ -336,18 +263,13 @@ void LiveHost::service(platform::MachineTime now) {
       pressViewerKey(p.key);
     }
   }
-  if (now >= nextPresent_ && pictureChanged(now)) present(now);
+  if (shown_.due(now)) present(now);
 }
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
   if (!keys_.empty()) return now;
-  if (pictureChanged(now)) {
-    next = std::min(next, std::max(now, nextPresent_));
-  } else if (inTextMode()) {
-    next = std::min(next, std::max(nextBlinkChange(now), nextPresent_));
-  }
-  return next;
+  return std::min(next, shown_.nextDue(now));
 }
 
 }  // namespace host

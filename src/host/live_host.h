@@ -11,12 +11,13 @@
 #include "host/observer.h"
 #include "host/options.h"
 #include "host/pc_keys.h"
+#include "host/remembered_window.h"
 #include "host/screen_image.h"
+#include "host/shown_picture.h"
+#include "host/window_presenter.h"
 #include "platform/clock.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace host {
@@ -29,8 +30,11 @@ class LiveHost final : public platform::clock::Attendant {
   LiveHost& operator=(const LiveHost&) = delete;
 
   // Opens the window (and the sound unless muted).  False, with SDL's reason,
-  // when there is no display to open it on.  A missing sound card only warns.
+  // when there is no display to open it on; also false, with scaleRefused(),
+  // when a --scale was asked for that no display can show.  A missing sound
+  // card only warns.
   bool open(std::string& error);
+  bool scaleRefused() const { return scaleRefused_; }
   void close();
   platform::clock::Source& source();
 
@@ -46,7 +50,6 @@ class LiveHost final : public platform::clock::Attendant {
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
-  bool pictureChanged(platform::MachineTime now) const;
   void present(platform::MachineTime now);
   void toggleFullscreen();
 
@@ -55,11 +58,10 @@ class LiveHost final : public platform::clock::Attendant {
   std::unique_ptr<Clock> clock_;
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // 640 x 350
-  SDL_Texture* scaled_ = nullptr;   // the picture scaled up by whole numbers, for a smooth 4:3 stretch
-  int scaledWidth_ = 0, scaledHeight_ = 0;
+  WindowPresenter presenter_;
+  RememberedWindow remembered_;
   bool videoStarted_ = false;
+  bool scaleRefused_ = false;
   bool fullscreen_ = false;
 
   // Keys read from SDL, waiting for the next service.
@@ -75,11 +77,7 @@ class LiveHost final : public platform::clock::Attendant {
 
   // Presentation.
   ScreenImage image_;
-  bool shown_ = false;  // something was presented at all
-  bool redraw_ = true;  // the window needs the picture again (exposed, resized)
-  uint64_t shownEga_ = 0, shownText_ = 0;
-  bool shownTextMode_ = false, shownCursor_ = false, shownBlink_ = false;
-  platform::MachineTime nextPresent_ = 0;
+  ShownPicture shown_;
 };
 
 }  // namespace host

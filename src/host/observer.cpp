@@ -1,9 +1,12 @@
 #include "host/observer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "host/output_check.h"
 #include "host/recording_kind.h"
 #include "host/stop_signals.h"
 #include "platform/bios.h"
@@ -20,42 +23,45 @@ void warn(const std::string& text) { platform::dos::writeError("veltdemo: " + te
 
 }  // namespace
 
-void pressViewerKey(const PcKey& key) {
-  // The keyboard hook traces the key when it takes it from the buffer.
-  platform::bios::keyStroke(key.scanCode, key.character);
-}
-
-void pressPrintScreen() {
-  // No handler of the program traces this one.
-  platform::trace::Event("key").utf8("kind", "viewer").utf8("name", "prtsc").emit();
-  platform::bios::printScreenPressed();
-}
-
 Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {
   platform::trace::setSink(nullptr);
   platform::trace::setGeometry(false);
   platform::speaker::setListener(nullptr);
+  if (trace_) std::fclose(trace_);
 }
 
-bool Observer::start(std::string& error, platform::speaker::Listener speakerTap) {
-  if (!options_.traceFile.empty()) {
-    traceBuffer_.resize(1 << 16);
-    trace_.rdbuf()->pubsetbuf(traceBuffer_.data(), static_cast<std::streamsize>(traceBuffer_.size()));
-    trace_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
-    if (!trace_) {
-      error = options_.traceFile + ": cannot be written";
-      return false;
-    }
+bool Observer::start(std::string& error, platform::speaker::Listener speakerTap, bool traceLineByLine) {
+  // Every output is checked before any is opened, and before the run: a failure
+  // is one line and exit code 2, and leaves no file made.
+  auto check = [&](const char* option, const std::string& file) {
+    if (file.empty() || checkOutputFile(file, error)) return true;
+    error = std::string(option) + " " + error;
+    return false;
+  };
+  if (!check("--trace", options_.traceFile) || !check("--record", options_.recordFile) ||
+      !check("--audio", options_.audioFile) || !check("--subtitles", options_.subtitlesFile)) {
+    return false;
+  }
+  for (const auto& s : options_.snapAt) {
+    if (!check("--snap-at", s.file)) return false;
   }
   for (const auto& m : options_.snapOn) {
-    try {
-      matchers_.push_back({std::regex(m.pattern), m.file, isNumberedName(m.file)});
-    } catch (const std::regex_error& e) {
-      error = "--snap-on '" + m.pattern + "': " + e.what();
+    if (!check("--snap-on", isNumberedName(m.file) ? numberedName(m.file, 1) : m.file)) return false;
+    std::shared_ptr<TracePattern> pattern = TracePattern::compile(m.pattern, error);
+    if (!pattern) return false;
+    matchers_.push_back({std::move(pattern), m.file, isNumberedName(m.file)});
+  }
+  if (!options_.traceFile.empty()) {
+    trace_ = std::fopen(options_.traceFile.c_str(), "wb");
+    if (!trace_) {
+      error = "--trace " + options_.traceFile + ": " + std::strerror(errno);
       return false;
     }
+    traceLineByLine_ = traceLineByLine;
+    traceBuffer_.resize(1 << 16);
+    std::setvbuf(trace_, traceBuffer_.data(), _IOFBF, traceBuffer_.size());
   }
   if (!options_.recordFile.empty()) {
     if (recordingKindOf(options_.recordFile) != RecordingKind::Gif) {
@@ -76,7 +82,7 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap)
   }
   if (options_.narrate) narrator_.emplace();
 
-  needsSink_ = trace_.is_open() || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
+  needsSink_ = trace_ || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
   if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
   platform::trace::setGeometry(options_.traceGeometry);
   if (wav_.isOpen() || speakerTap) {
@@ -89,12 +95,26 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap)
   return true;
 }
 
+void Observer::fail(const std::string& message) {
+  if (!failure_.empty()) return;
+  failure_ = message;
+  if (gif_.isOpen()) platform::dos::writeError("\n");  // below the progress line
+  warn(message);
+}
+
+void Observer::checkRecorders() {
+  if (gif_.failed()) fail(gif_.failure());
+  if (wav_.failed()) fail(wav_.failure());
+}
+
 void Observer::onTraceLine(const std::string& line) {
-  if (trace_.is_open()) {
-    trace_ << line << '\n';
+  if (trace_) {
+    const bool ok = std::fwrite(line.data(), 1, line.size(), trace_) == line.size() &&
+                    std::fputc('\n', trace_) != EOF && (!traceLineByLine_ || std::fflush(trace_) == 0);
+    if (!ok) fail(options_.traceFile + ": " + std::strerror(errno));
   }
   for (auto& m : matchers_) {
-    if ((m.numbered || m.matches == 0) && std::regex_search(line, m.pattern)) {
+    if ((m.numbered || m.matches == 0) && m.pattern->foundIn(line)) {
       ++m.matches;
       snap(m.numbered ? numberedName(m.file, m.matches) : m.file, platform::clock::peek());
     }
@@ -127,7 +147,7 @@ void Observer::onTraceLine(const std::string& line) {
 
 void Observer::snap(const std::string& file, platform::MachineTime now) {
   std::string error;
-  if (!writeSnapshot(file, now, error)) warn(error);
+  if (!writeSnapshot(file, now, error)) fail(error);
 }
 
 void Observer::showProgress(platform::MachineTime now, bool final) {
@@ -145,6 +165,13 @@ void Observer::service(platform::MachineTime now) {
   if (stopRequested()) {
     clearStopRequest();
     platform::dos::halt(0, platform::dos::EndHow::Close);
+  }
+  checkRecorders();
+  if (failed() && !failureActedOn_) {
+    // An output the user asked for is lost: the rest of the run would be for
+    // nothing.  It ends in order, its scratch files removed.
+    failureActedOn_ = true;
+    platform::dos::halt(1, platform::dos::EndHow::Error);
   }
   while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time <= now) {
     snap(options_.snapAt[nextSnap_++].file, now);
@@ -181,14 +208,14 @@ void Observer::finish(platform::MachineTime end) {
       warn("recording written to " + options_.recordFile + " (" + std::to_string(n) +
            (n == 1 ? " frame)" : " frames)"));
     } else {
-      warn(error);
+      fail(error);
     }
   }
   if (wav_.isOpen()) {
     if (wav_.finish(end, error)) {
       warn("sound written to " + options_.audioFile);
     } else {
-      warn(error);
+      fail(error);
     }
   }
   if (cues_) {
@@ -200,7 +227,7 @@ void Observer::finish(platform::MachineTime end) {
       warn("subtitles written to " + options_.subtitlesFile + " (" + std::to_string(cues.size()) +
            (cues.size() == 1 ? " cue)" : " cues)"));
     } else {
-      warn(options_.subtitlesFile + ": cannot be written");
+      fail(options_.subtitlesFile + ": cannot be written");
     }
   }
   for (size_t i = nextSnap_; i < options_.snapAt.size(); ++i) {
@@ -218,9 +245,13 @@ void Observer::finish(platform::MachineTime end) {
   }
   platform::trace::setSink(nullptr);
   platform::speaker::setListener(nullptr);
-  if (trace_.is_open()) {
-    trace_.close();
-    if (!trace_) warn(options_.traceFile + ": cannot be written");
+  if (trace_) {
+    errno = 0;
+    const bool ok = std::fflush(trace_) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(trace_) == 0;
+    trace_ = nullptr;
+    if (!ok || !closed) fail(options_.traceFile + ": " + std::strerror(err ? err : errno));
   }
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,16 +19,11 @@
 #include "host/pc_keys.h"
 #include "host/snapshot.h"
 #include "host/subtitles.h"
+#include "host/trace_pattern.h"
 #include "host/wav_writer.h"
 #include "platform/speaker.h"
 
 namespace host {
-
-// A viewer's key press reaching the machine: the keyboard interrupt (now, or when
-// the program unmasks interrupts).  The print-screen key is traced here as a
-// viewer key; key strokes are traced by the keyboard hook that takes them.
-void pressViewerKey(const PcKey& key);
-void pressPrintScreen();
 
 class Observer {
  public:
@@ -37,26 +32,38 @@ class Observer {
   Observer(const Observer&) = delete;
   Observer& operator=(const Observer&) = delete;
 
-  // Opens the files and installs the trace sink and the speaker listener (which
-  // also feeds `speakerTap`, the live host's audio).  False, with a message, when
-  // an output file cannot be written.
-  bool start(std::string& error, platform::speaker::Listener speakerTap = nullptr);
-  // Delivers what is due at `now`; may end the program (a scheduled Esc).
+  // Checks every output file and the --snap-on patterns, opens the files and
+  // installs the trace sink and the speaker listener (which also feeds
+  // `speakerTap`, the live host's audio).  False, with a message, when an output
+  // file cannot be written or a pattern is refused.  `traceLineByLine` writes
+  // each trace line through at once (the window: `tail -f` follows the run, and
+  // a crash keeps what came before); otherwise the trace is buffered.
+  bool start(std::string& error, platform::speaker::Listener speakerTap = nullptr, bool traceLineByLine = false);
+  // Delivers what is due at `now`; may end the program (a scheduled Esc, or an
+  // output that failed: exit code 1).
   void service(platform::MachineTime now);
   platform::MachineTime nextEvent(platform::MachineTime now) const;
   // Closes the files; says what was written and which snapshots were never due.
   void finish(platform::MachineTime end);
+  // True once an output could not be written (the message is out already).
+  bool failed() const { return !failure_.empty(); }
 
  private:
   void onTraceLine(const std::string& line);
   void showProgress(platform::MachineTime now, bool final);
   void snap(const std::string& file, platform::MachineTime now);
+  // The first failure is reported at once and ends the run at the next service.
+  void fail(const std::string& message);
+  void checkRecorders();
 
   const Options& options_;
-  std::ofstream trace_;
+  std::FILE* trace_ = nullptr;
   std::vector<char> traceBuffer_;
+  bool traceLineByLine_ = false;
+  std::string failure_;
+  bool failureActedOn_ = false;
   struct Matcher {
-    std::regex pattern;
+    std::shared_ptr<TracePattern> pattern;
     std::string file;
     bool numbered;
     int matches = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 #include "driver/edition.h"
 #include "host/pc_keys.h"
@@ -16,6 +17,20 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A snapshot is a picture (.png) or the text screen (.txt); any other name is
+// a mistake, not a PNG under another name.
+bool snapshotNameOk(const std::string& file, std::string& error) {
+  auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  const std::string name = lower(file);
+  if (name.size() > 4 && (name.ends_with(".png") || name.ends_with(".txt"))) return true;
+  error = "'" + file + "': a snapshot file ends in .png (the picture) or .txt (the text screen)";
+  return false;
+}
+
 // "SECONDS=FILE": seconds before the first "=".
 bool splitTimedSnap(const std::string& spec, TimedSnap& out, std::string& error) {
   auto eq = spec.find('=');
@@ -24,7 +39,7 @@ bool splitTimedSnap(const std::string& spec, TimedSnap& out, std::string& error)
     return false;
   }
   auto time = parseSeconds(spec.substr(0, eq), error);
-  if (!time) return false;
+  if (!time || !snapshotNameOk(spec.substr(eq + 1), error)) return false;
   out = {*time, spec.substr(eq + 1)};
   return true;
 }
@@ -36,6 +51,7 @@ bool splitMatchSnap(const std::string& spec, MatchSnap& out, std::string& error)
     error = "expected REGEX=FILE, got '" + spec + "'";
     return false;
   }
+  if (!snapshotNameOk(spec.substr(eq + 1), error)) return false;
   out = {spec.substr(0, eq), spec.substr(eq + 1)};
   return true;
 }
@@ -163,6 +179,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(window);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
+  const std::map<std::string, Scaling> scalings{
+      {"sharp", Scaling::Sharp}, {"pixel", Scaling::Pixel}, {"smooth", Scaling::Smooth}};
+  app.add_option("--scaling", o.scaling,
+                 "How the picture fills the window: sharp (default: whole-number enlargement, only the edges "
+                 "between pixels blended), pixel (whole factors only), smooth (a linear stretch)")
+      ->transform(CLI::CheckedTransformer(scalings).description(""))
+      ->type_name("sharp|pixel|smooth")
+      ->group(window);
 
   auto* watch = "Observing and recording";
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
@@ -178,7 +202,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(watch);
   app.add_option(
          "--snap-on", snapOn,
-         "Write the screen right after the first trace line that matches REGEX (%n in FILE: every match, numbered)")
+         "Write the screen right after the first trace line that matches REGEX (RE2 syntax; %n in FILE: every match, "
+         "numbered)")
       ->type_name("REGEX=FILE")
       ->group(watch);
   std::vector<std::string> keys;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window_scaler.h"
 #include "platform/clock.h"
 
 namespace host {
@@ -26,7 +27,7 @@ struct TimedSnap {
 };
 
 struct MatchSnap {
-  std::string pattern;  // ECMAScript regular expression
+  std::string pattern;  // RE2 regular expression (linear-time matching)
   std::string file;     // "%n" numbers every match; otherwise only the first is taken
 };
 
@@ -38,6 +39,7 @@ struct Options {
   int scale = 0;  // 0: the largest integer scale that fits the desktop
   bool fullscreen = false;
   bool mute = false;
+  Scaling scaling = Scaling::Sharp;
   // Observation and recording (both hosts).
   std::string traceFile;
   bool traceGeometry = false;  // the trace also says where boxes and their texts lie

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "driver/driver.h"
+#include "host/end_report.h"
 #include "host/headless_host.h"
 #include "host/live_host.h"
 #include "host/observer.h"
+#include "host/output_check.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -23,12 +25,19 @@ bool named(const char* variable) {
 // The window or the headless runner, with the observer both share.
 class NativeHost final : public RunHost {
  public:
-  explicit NativeHost(const Options& options) : observer_(options) {
+  explicit NativeHost(const Options& options) : options_(options), observer_(options) {
     if (!options.headless && displayNamed()) {
       live_ = std::make_unique<LiveHost>(options, observer_);
       std::string reason;
       if (!live_->open(reason)) {
+        const bool refused = live_->scaleRefused();
         live_.reset();
+        if (refused) {
+          // A usage error, not a missing display: start() reports it.
+          usageError_ = reason;
+          headless_ = std::make_unique<HeadlessHost>(observer_);
+          return;
+        }
         // No window means no graphics adapter: the program reports it as its
         // graphics start-up failure.
         platform::graph::setHardwarePresent(false);
@@ -52,16 +61,30 @@ class NativeHost final : public RunHost {
   }
 
   bool start(std::string& error) override {
+    if (!usageError_.empty()) {
+      error = usageError_;
+      return false;
+    }
     platform::speaker::Listener tap;
     if (live_) tap = [host = live_.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
-    if (!observer_.start(error, tap)) return false;
+    // In the window the trace is written line by line, for `tail -f`.
+    if (!observer_.start(error, tap, live_ != nullptr)) return false;
+    if (const std::string warning = unwritableDirectoryWarning(options_.dir); !warning.empty()) {
+      platform::dos::writeError("veltdemo: " + warning + "\n");
+    }
     clearStopRequest();
     installStopSignals();
     return true;
   }
-  void finish(platform::MachineTime end, const platform::dos::ProgramEnd&) override { observer_.finish(end); }
+  void finish(platform::MachineTime end, const platform::dos::ProgramEnd& how) override {
+    platform::dos::writeError(endReport(how, platform::dos::lastFileUse()));
+    observer_.finish(end);
+  }
+  bool outputFailed() const override { return observer_.failed(); }
 
  private:
+  const Options& options_;
+  std::string usageError_;
   Observer observer_;
   std::unique_ptr<LiveHost> live_;
   std::unique_ptr<HeadlessHost> headless_;

@@ -51,8 +51,9 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   platform::trace::Event("exit").num("code", end.code).utf8("how", dos::endHowName(end.how)).emit();
   host->finish(platform::clock::peek(), end);
   platform::clock::install(nullptr, nullptr);
+  const bool outputFailed = host->outputFailed();
   host.reset();
-  return end.code;
+  return end.code == 0 && outputFailed ? 1 : end.code;
 }
 
 }  // namespace host

@@ -37,6 +37,9 @@ class RunHost {
   virtual bool start(std::string& error) = 0;
   // The program has ended at machine time `end` (how, with which code).
   virtual void finish(platform::MachineTime end, const platform::dos::ProgramEnd& how) = 0;
+  // True when an output of the host could not be written: the run then exits
+  // with 1 even where the program ended in order.
+  virtual bool outputFailed() const { return false; }
 };
 
 // Makes the host after power-on (a host may change the machine, say, take the

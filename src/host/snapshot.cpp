@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace host {
 namespace {
@@ -75,11 +74,13 @@ bool writePng(const std::string& file, const ScreenImage& image, std::string& er
 
 bool writeSnapshot(const std::string& file, platform::MachineTime now, std::string& error) {
   if (endsWith(file, ".txt")) {
-    std::ofstream out(file, std::ios::binary);
-    out << textScreenUtf8();
-    out.close();
-    if (!out) {
-      error = file + ": cannot write the text screen";
+    const std::string text = textScreenUtf8();
+    errno = 0;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    const bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int err = errno;
+    if ((f && std::fclose(f) != 0) || !ok) {
+      error = file + ": " + std::strerror(err ? err : errno);
       return false;
     }
     return true;

@@ -50,9 +50,14 @@ bool WavWriter::open(const std::string& file, std::string& error) {
   }
   name_ = file;
   auto h = header(0);
-  failed_ = std::fwrite(h.data(), 1, h.size(), file_) != h.size();
+  if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) fail();
   wave_.setFrequency(platform::speaker::frequency());
   return true;
+}
+
+void WavWriter::fail() {
+  failed_ = true;
+  failure_ = name_ + ": " + (errno ? std::strerror(errno) : "cannot write the WAV file");
 }
 
 void WavWriter::renderUntil(platform::MachineTime t) {
@@ -62,7 +67,7 @@ void WavWriter::renderUntil(platform::MachineTime t) {
     const int n = static_cast<int>(std::min<uint64_t>(target - samples_, 4096));
     wave_.render(buffer, n);
     // Samples are little-endian in the file, as they are in memory here.
-    failed_ = std::fwrite(buffer, sizeof(int16_t), n, file_) != static_cast<size_t>(n);
+    if (std::fwrite(buffer, sizeof(int16_t), n, file_) != static_cast<size_t>(n)) fail();
     samples_ += n;
   }
 }
@@ -82,10 +87,12 @@ bool WavWriter::finish(platform::MachineTime end, std::string& error) {
   // RIFF sizes are 32-bit: a run longer than 13 hours keeps a truncated count.
   const uint64_t bytes = std::min<uint64_t>(samples_ * 2, 0xFFFFFFF0u);
   auto h = header(static_cast<uint32_t>(bytes));
+  errno = 0;
   bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h.data(), 1, h.size(), file_) == h.size();
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
-  if (!ok) error = name_ + ": cannot write the WAV file";
+  if (!ok && !failed_) fail();
+  if (!ok) error = failure_;
   return ok;
 }
 

@@ -21,18 +21,23 @@ class WavWriter {
 
   bool open(const std::string& file, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
+  // True once samples could not be written; failure() names the file and why.
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
   void change(const platform::speaker::Change& change);
   // Renders up to `end`, completes the header and closes the file.
   bool finish(platform::MachineTime end, std::string& error);
 
  private:
   void renderUntil(platform::MachineTime t);
+  void fail();
 
   std::FILE* file_ = nullptr;
   std::string name_;
   SquareWave wave_{kSampleRate};
   uint64_t samples_ = 0;
   bool failed_ = false;
+  std::string failure_;
 };
 
 }  // namespace host

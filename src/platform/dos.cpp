@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -199,17 +200,29 @@ std::string g_fallbackDirectory;
 
 // resolve() for a look-up that only reads: a bare name that the current directory
 // lacks is found in the fallback directory when it is the fallback's name.
-std::optional<Resolved> resolveForReading(std::string_view name) {
+// `tried` gets every host path looked at.
+std::optional<Resolved> resolveForReading(std::string_view name, std::vector<std::string>* tried = nullptr) {
   auto r = resolve(name);
+  if (r && tried) tried->push_back(r->path);
   if (!r || r->exists || g_fallbackDirectory.empty()) return r;
   std::string_view bare = name;
   if (bare.size() >= 2 && bare[1] == ':') bare.remove_prefix(2);
   while (!bare.empty() && (bare.front() == '\\' || bare.front() == '/')) bare.remove_prefix(1);
   if (!sameName(bare, g_fallbackName)) return r;
   auto entry = findEntry(g_fallbackDirectory, bare);
+  if (tried) tried->push_back(join(g_fallbackDirectory, entry ? *entry : cp866::toUtf8(bare)));
   if (!entry) return r;
   return Resolved{join(g_fallbackDirectory, *entry), true, true};
 }
+
+FileUse g_lastUse;
+
+void noteUse(const char* operation, std::string_view dosName, std::vector<std::string> hostPaths,
+             std::string failure = {}) {
+  g_lastUse = FileUse{operation, std::string(dosName), std::move(hostPaths), std::move(failure)};
+}
+
+std::string reasonOf(int err) { return std::strerror(err); }
 
 std::optional<struct stat> lstatOf(const std::string& path) {
   struct stat st {};
@@ -271,7 +284,22 @@ const char* endHowName(EndHow how) {
   return "error";
 }
 
-void halt(int code, EndHow how) { throw ProgramEnd{code, how}; }
+namespace {
+// The file use at the first end of a run, kept from the exit actions' own.
+FileUse g_useAtEnd;
+bool g_endNoted = false;
+
+void noteEnd() {
+  if (g_endNoted) return;
+  g_endNoted = true;
+  g_useAtEnd = g_lastUse;
+}
+}  // namespace
+
+void halt(int code, EndHow how) {
+  noteEnd();
+  throw ProgramEnd{code, how};
+}
 
 const char* runErrorText(int code) {
   switch (code) {
@@ -334,6 +362,7 @@ const char* runErrorText(int code) {
 
 void runError(int code) {
   writeError("Runtime error " + std::to_string(code) + ": " + runErrorText(code) + "\n");
+  noteEnd();
   throw ProgramEnd{code, EndHow::Error};
 }
 
@@ -400,16 +429,19 @@ std::optional<std::string> hostPath(std::string_view dosName) {
 }
 
 bool fileExists(std::string_view dosName) {
-  auto r = resolveForReading(dosName);
-  if (!r || !r->exists) return false;
-  auto st = lstatOf(r->path);
-  return st && S_ISREG(st->st_mode);
+  std::vector<std::string> tried;
+  auto r = resolveForReading(dosName, &tried);
+  auto st = r && r->exists ? lstatOf(r->path) : std::nullopt;
+  const bool exists = st && S_ISREG(st->st_mode);
+  noteUse("look-up", dosName, std::move(tried), exists ? "" : "not found");
+  return exists;
 }
 
 std::optional<uint8_t> fileAttributes(std::string_view dosName) {
-  auto r = resolveForReading(dosName);
-  if (!r || !r->exists) return std::nullopt;
-  auto st = lstatOf(r->path);
+  std::vector<std::string> tried;
+  auto r = resolveForReading(dosName, &tried);
+  auto st = r && r->exists ? lstatOf(r->path) : std::nullopt;
+  noteUse("look-up", dosName, std::move(tried), st && !S_ISLNK(st->st_mode) ? "" : "not found");
   if (!st || S_ISLNK(st->st_mode)) return std::nullopt;
   if (S_ISDIR(st->st_mode)) return 0x10;
   uint8_t attributes = 0x20;
@@ -424,7 +456,12 @@ int eraseFile(std::string_view dosName) {
   auto st = lstatOf(r->path);
   if (!st || S_ISLNK(st->st_mode)) return 2;
   if (!S_ISREG(st->st_mode)) return 5;
-  if (::unlink(r->path.c_str()) != 0) return dosError(errno, 5);
+  if (::unlink(r->path.c_str()) != 0) {
+    const int err = errno;
+    noteUse("erase", dosName, {r->path}, reasonOf(err));
+    return dosError(err, 5);
+  }
+  noteUse("erase", dosName, {r->path});
   trace::Event("file").str("op", "delete").str("name", dosName).emit();
   return 0;
 }
@@ -438,7 +475,11 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), position_(other.position_), size_(other.size_), dosName_(std::move(other.dosName_)) {
+    : fd_(other.fd_),
+      position_(other.position_),
+      size_(other.size_),
+      dosName_(std::move(other.dosName_)),
+      hostPath_(std::move(other.hostPath_)) {
   if (fd_ >= 0) {
     g_openFiles.erase(&other);
     g_openFiles.insert(this);
@@ -453,6 +494,7 @@ File& File::operator=(File&& other) noexcept {
   position_ = other.position_;
   size_ = other.size_;
   dosName_ = std::move(other.dosName_);
+  hostPath_ = std::move(other.hostPath_);
   if (fd_ >= 0) {
     g_openFiles.erase(&other);
     g_openFiles.insert(this);
@@ -467,10 +509,11 @@ namespace {
 // writing, a file with more than one name is refused too: a hard link to a file
 // elsewhere would be written through like a symbolic link.  The check comes
 // before the truncation, so a refused file keeps its bytes.
-int openRegular(const std::string& path, int flags, int fallbackError, int* fdOut) {
+int openRegular(const std::string& path, int flags, int fallbackError, int* fdOut, std::string& reason) {
   const bool truncate = (flags & O_TRUNC) != 0;
   const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
+    reason = errno == ELOOP ? "a symbolic link" : reasonOf(errno);
     // Creating in a directory that vanished is a path that is not found.
     if (errno == ENOENT && (flags & O_CREAT)) return 3;
     return dosError(errno, fallbackError);
@@ -478,11 +521,13 @@ int openRegular(const std::string& path, int flags, int fallbackError, int* fdOu
   struct stat st {};
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && st.st_nlink > 1)) {
+    reason = !S_ISREG(st.st_mode) ? "not a plain file" : "a second name of another file (a hard link)";
     ::close(fd);
     return 5;
   }
   if (truncate && ::ftruncate(fd, 0) != 0) {
     const int err = errno;
+    reason = reasonOf(err);
     ::close(fd);
     return dosError(err, fallbackError);
   }
@@ -495,13 +540,22 @@ int openRegular(const std::string& path, int flags, int fallbackError, int* fdOu
 int File::create(std::string_view dosName, bool exclusive) {
   if (fd_ >= 0) close();
   auto r = resolve(dosName);
-  if (!r || !r->directoryOk) return 3;
+  if (!r || !r->directoryOk) {
+    noteUse("create", dosName, r ? std::vector<std::string>{r->path} : std::vector<std::string>{}, "no such directory");
+    return 3;
+  }
   int fd = -1;
   const int flags = O_RDWR | O_CREAT | O_TRUNC | (exclusive ? O_EXCL : 0);
-  if (int err = openRegular(r->path, flags, 5, &fd)) return err;
+  std::string reason;
+  if (int err = openRegular(r->path, flags, 5, &fd, reason)) {
+    noteUse("create", dosName, {r->path}, reason);
+    return err;
+  }
+  noteUse("create", dosName, {r->path});
   fd_ = fd;
   position_ = size_ = 0;
   dosName_ = std::string(dosName);
+  hostPath_ = r->path;
   g_openFiles.insert(this);
   trace::Event("file").str("op", "create").str("name", dosName_).emit();
   return 0;
@@ -509,17 +563,26 @@ int File::create(std::string_view dosName, bool exclusive) {
 
 int File::open(std::string_view dosName) {
   if (fd_ >= 0) close();
-  auto r = resolveForReading(dosName);
-  if (!r || !r->directoryOk) return 3;
-  if (!r->exists) return 2;
+  std::vector<std::string> tried;
+  auto r = resolveForReading(dosName, &tried);
+  if (!r || !r->directoryOk || !r->exists) {
+    noteUse("open", dosName, std::move(tried), r && r->directoryOk ? "not found" : "no such directory");
+    return !r || !r->directoryOk ? 3 : 2;
+  }
   int fd = -1;
-  if (int err = openRegular(r->path, O_RDONLY, 2, &fd)) return err;
+  std::string reason;
+  if (int err = openRegular(r->path, O_RDONLY, 2, &fd, reason)) {
+    noteUse("open", dosName, {r->path}, reason);
+    return err;
+  }
+  noteUse("open", dosName, {r->path});
   struct stat st {};
   ::fstat(fd, &st);
   fd_ = fd;
   position_ = 0;
   size_ = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
   dosName_ = std::string(dosName);
+  hostPath_ = r->path;
   g_openFiles.insert(this);
   return 0;
 }
@@ -531,12 +594,16 @@ int File::read(void* buffer, uint32_t n, uint32_t* got) {
   while (done < n) {
     const ssize_t k = ::read(fd_, static_cast<char*>(buffer) + done, n - done);
     if (k < 0 && errno == EINTR) continue;
-    if (k < 0) return 100;
+    if (k < 0) {
+      noteUse("read", dosName_, {hostPath_}, reasonOf(errno));
+      return 100;
+    }
     if (k == 0) break;
     done += static_cast<uint32_t>(k);
   }
   position_ += done;
   if (got) *got = done;
+  noteUse("read", dosName_, {hostPath_}, done < n ? "the file ended" : "");
   return 0;
 }
 
@@ -550,12 +617,14 @@ int File::write(const void* buffer, uint32_t n) {
       const int err = k < 0 ? errno : ENOSPC;
       position_ += done;
       size_ = std::max(size_, position_);
+      noteUse("write", dosName_, {hostPath_}, err == EBADF ? "opened for reading" : reasonOf(err));
       return err == EBADF ? 5 : 101;
     }
     done += static_cast<uint32_t>(k);
   }
   position_ += done;
   size_ = std::max(size_, position_);
+  noteUse("write", dosName_, {hostPath_});
   trace::Event("file").str("op", "write").str("name", dosName_).emit();
   return 0;
 }
@@ -574,10 +643,13 @@ bool File::eof() const { return position_ >= size_; }
 int File::close() {
   if (fd_ < 0) return 103;
   const int rc = ::close(fd_);
+  noteUse("close", dosName_, {hostPath_}, rc == 0 ? "" : reasonOf(errno));
   fd_ = -1;
   g_openFiles.erase(this);
   return rc == 0 ? 0 : 101;
 }
+
+const FileUse& lastFileUse() { return g_endNoted ? g_useAtEnd : g_lastUse; }
 
 // ---------------------------------------------------------------------------
 std::string programDirectory() { return g_programDirectory; }
@@ -702,6 +774,9 @@ void reset(const Config& config) {
   g_fallbackDirectory.clear();
   g_pathVariable.clear();
   g_seed = 0;
+  g_lastUse = {};
+  g_useAtEnd = {};
+  g_endNoted = false;
 }
 
 }  // namespace platform::dos

@@ -102,7 +102,20 @@ class File {
   uint32_t position_ = 0;
   uint32_t size_ = 0;
   std::string dosName_;
+  std::string hostPath_;
 };
+
+// The program's last use of a file, for a host that says where a run-time
+// error or a missing file came from.  Once the program's end is raised (halt,
+// runError) it stays the use before that end, whatever the exit actions do.
+// Power-on clears it.
+struct FileUse {
+  std::string operation;               // "look-up", "create", "open", "read", "write", "close", "erase"
+  std::string dosName;                 // as the program gave it (code page 866)
+  std::vector<std::string> hostPaths;  // every host file looked at, in order
+  std::string failure;                 // why it failed ("not found", the host's reason); empty when it worked
+};
+const FileUse& lastFileUse();
 
 // The host directory the program was started from ("" when unknown).
 std::string programDirectory();

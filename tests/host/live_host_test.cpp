@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "driver/pacing.h"
@@ -60,6 +61,7 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
   ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
 
   // The viewer: waits for the window, looks at it, presses keys, looks again,
   // presses Esc.
@@ -120,6 +122,106 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
   // Space cut the first pause short: far less than 30 s passed.
   EXPECT_LT(trace.back()["t"].get<double>(), 20.0);
+}
+
+// The colours on the screen while the window shows sixteen bands of the sixteen
+// colours, 640 x 350 stretched to 640 x 480 unless the scaling keeps whole factors.
+std::set<uint32_t> coloursShown(const Xvfb& x, host::Scaling scaling) {
+  ScratchDir dir;
+  std::set<uint32_t> seen;
+  std::thread viewer([&] {
+    x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    // Yellow is band 14: 22 rows of 640 pixels, taller when stretched.
+    waitForPicture(x, dir.file("shot.xwd"), [&](const Screenshot& s) {
+      if (s.count(0xFFFF55) < 640 * 21) return false;
+      seen = std::set<uint32_t>(s.rgb.begin(), s.rgb.end());
+      return true;
+    });
+    x.client("/usr/bin/xdotool", {"key", "Escape"});
+  });
+  host::Options o;
+  o.mute = true;
+  o.scale = 1;
+  o.scaling = scaling;
+  o.dir = dir.path().string();
+  host::runHosted(o, {}, [&] {
+    startPacing();
+    graph::initGraph(graph::kEga, graph::kEgaHi, "");
+    for (int i = 0; i < 16; ++i) {
+      graph::setFillStyle(graph::SolidFill, i);
+      graph::bar(0, i * 22, 639, std::min(349, i * 22 + 21));
+    }
+    pauseMs(30000);  // Esc ends the program
+  });
+  viewer.join();
+  return seen;
+}
+
+// The sixteen colours of the standard palette; the screen beside the window is
+// black and white, two of them.
+const std::set<uint32_t> kEgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// One live run a test: each test runs in a process of its own under ctest.
+std::set<uint32_t> coloursShownOnXvfb(host::Scaling scaling, std::string& skip) {
+  Xvfb x;
+  if (!x.start(skip)) return {};
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir config;
+  env.set("XDG_CONFIG_HOME", config.path().string());
+  return coloursShown(x, scaling);
+}
+
+TEST(LiveHost, PixelScalingShowsOnlyTheSixteenColours) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Pixel, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_EQ(shown, kEgaColours);
+}
+
+TEST(LiveHost, SharpScalingBlendsTheRowsWhereTwoBandsMeet) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Sharp, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_GT(shown.size(), 16u);
+  EXPECT_TRUE(std::includes(shown.begin(), shown.end(), kEgaColours.begin(), kEgaColours.end()));
+}
+
+TEST(LiveHost, TheTraceIsOnDiskLineByLineAndAScaleNoDisplayFitsIsRefused) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = dir.file("t.jsonl");
+  // While the program runs, its trace lines are in the file already, as
+  // `tail -f` would show them.
+  std::string seen;
+  EXPECT_EQ(host::runHosted(o, {},
+                            [&] {
+                              platform::trace::Event("marker").emit();
+                              seen = readFile(o.traceFile);
+                            }),
+            0);
+  EXPECT_NE(seen.find("\"ev\":\"marker\""), std::string::npos) << seen;
+
+  // The server's screen is 1024 x 768: scale 1 fits, scale 2 (1280 x 960) does not.
+  o.scale = 2;
+  bool ran = false;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::runHosted(o, {}, [&] { ran = true; }), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(countLines(err), 1) << err;
+  EXPECT_NE(err.find("--scale 2: a 1280 x 960 window does not fit the largest display (1024 x 768)"), std::string::npos)
+      << err;
 }
 
 }  // namespace

@@ -122,12 +122,23 @@ TEST(CommandLine, MachineSettings) {
   EXPECT_EQ(english->lang, "en");
 }
 
+TEST(CommandLine, ScalingIsSharpUnlessAskedOtherwise) {
+  int code = -1;
+  EXPECT_EQ(parse({}, code)->scaling, host::Scaling::Sharp);
+  EXPECT_EQ(parse({"--scaling", "pixel"}, code)->scaling, host::Scaling::Pixel);
+  EXPECT_EQ(parse({"--scaling", "smooth"}, code)->scaling, host::Scaling::Smooth);
+}
+
 TEST(CommandLine, UsageErrorsEndWithTwo) {
   for (std::vector<const char*> args : std::vector<std::vector<const char*>>{{"--keys", "1:nokey"},
                                                                              {"--clock", "25:00:00"},
                                                                              {"--snap-at", "soon=a.png"},
                                                                              {"--snap-on", "=a.png"},
+                                                                             {"--snap-at", "5=a.bmp"},
+                                                                             {"--snap-at", "5=shots/"},
+                                                                             {"--snap-on", "x=a.png.gif"},
                                                                              {"--scale", "0"},
+                                                                             {"--scaling", "blurry"},
                                                                              {"--dir", "/no/such/directory"},
                                                                              {"--record", "run.avi"},
                                                                              {"--subtitles", "run.txt"},

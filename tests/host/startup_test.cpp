@@ -41,6 +41,9 @@ TEST(StartUp, MissingScriptIsReportedBeforeAnyGraphicsAndEndsWithOne) {
   auto r = runProcess(lonely, {"--headless", "--dir", dir.path().string(), "--trace", dir.file("t.jsonl")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "Window file not found.\n");
+  // The program's own text names no file; the host's line says where it looked.
+  EXPECT_EQ(r.err,
+            "veltdemo: veltdemo.WIN was looked for as " + (dir.path() / "veltdemo.WIN").string() + ": not found\n");
   auto trace = readTrace(dir.file("t.jsonl"));
   EXPECT_TRUE(eventsOf(trace, "mode").empty());
   EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "error");

@@ -199,6 +199,14 @@ TEST_P(EditionTour, RunsCompleteWithItsSectionsAndScenesInOrder) {
       EXPECT_GT(e["windows"].get<int>(), 0) << e.dump();
     }
   }
+  // A translation's windows are plain ASCII: not one Cyrillic letter is left.
+  if (std::string(GetParam()) != "ru") {
+    for (const auto& e : eventsOf(run.trace(), "window")) {
+      for (const std::string line : e["text"]) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
+      }
+    }
+  }
 
   // Scratch files came and went; the configuration was never written.
   EXPECT_EQ(run.filesLeft(), std::vector<std::string>{});
@@ -249,6 +257,56 @@ std::vector<uint32_t> crop(const Picture& p, int x1, int y1, int x2, int y2) {
 
 std::vector<uint32_t> windowCell(const Picture& p, int column, int row) {
   return crop(p, cellLeft(column), cellTop(row), cellLeft(column) + kCellWidth, cellTop(row) + kCellHeight);
+}
+
+// The colours a scene is drawn on: the title's sky and starburst, or the black
+// and the grid lines of the main screen, its map panel and the text screen.
+std::vector<uint32_t> backgroundsOf(const Picture& scene) {
+  constexpr uint32_t kSky = 0xaaaa55, kStarburst = 0x005555;
+  constexpr uint32_t kBlack = 0x000000, kGridBlue = 0x0000aa, kMapGrey = 0x555555;
+  const auto sky = std::count(scene.rgb.begin(), scene.rgb.end(), kSky);
+  if (2 * static_cast<size_t>(sky) > scene.rgb.size()) return {kSky, kStarburst};
+  return {kBlack, kGridBlue, kMapGrey};
+}
+
+TEST(EnglishTour, AWindowAtRestCoversOnlyTheScenesBackground) {
+  // Each window is pictured right after it is hidden: the scene it stood on.  A
+  // window that stays (a pause of a second or more; the steps of a move do not)
+  // must leave every symbol, text, menu and frame of that scene in sight, its
+  // shadow included.
+  TourRun run;
+  run.run(
+      {"--lang", "en", "--snap-on", "\"ev\":\"window\",\"op\":\"(zigzag|spiral)?hide\"=" + run.file("scene%n.png")});
+  ASSERT_EQ(run.how(), "complete");
+  int hidden = 0, rested = 0, section = 0;
+  uint32_t pausedMs = 0;
+  for (const auto& e : run.trace()) {
+    if (isOp(e, "section", "begin")) section = e["n"];
+    if (e["ev"] == "pause") pausedMs = e["ms"];
+    if (e["ev"] != "window") continue;
+    const std::string op = e["op"];
+    if (op.size() < 4 || op.substr(op.size() - 4) != "hide") {
+      pausedMs = 0;
+      continue;
+    }
+    ++hidden;
+    if (pausedMs < 1000) continue;
+    ++rested;
+    const Picture scene = readPng(run.file("scene" + std::to_string(hidden) + ".png"));
+    ASSERT_EQ(scene.width, host::kScreenWidth);
+    const int x = e["x"], y = e["y"];
+    const int right = std::min(x + e["width"].get<int>() + 8, scene.width);
+    const int bottom = std::min(y + e["height"].get<int>() + 5, scene.height);
+    const std::vector<uint32_t> background = backgroundsOf(scene);
+    int covered = 0;
+    for (int py = std::max(y, 0); py < bottom; ++py)
+      for (int px = std::max(x, 0); px < right; ++px)
+        covered += std::find(background.begin(), background.end(), scene.at(px, py)) == background.end();
+    EXPECT_EQ(covered, 0) << "section " << section << ", window at " << x << ", " << y << ": "
+                          << e["text"].at(0).get<std::string>();
+  }
+  // Every window of the 30 sections rests somewhere.
+  EXPECT_GE(rested, 40);
 }
 
 // The diagram window drawn by the program's own code on a fresh machine, with
@@ -483,9 +541,11 @@ TEST(Tour, ClosingTheWindowEndsInOrder) {
   std::vector<char*> argv = {const_cast<char*>(program.c_str())};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  ScratchDir config;  // the window's remembered settings
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ::setenv("DISPLAY", x.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::unsetenv("WAYLAND_DISPLAY");

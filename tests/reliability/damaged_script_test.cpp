@@ -206,6 +206,11 @@ TEST(DamagedTourScript, ACutScriptEndsTheTourWithReadError100AndLeavesNothing) {
   EXPECT_EQ(r.exitCode, 100);
   EXPECT_EQ(r.how(), "error");
   EXPECT_NE(r.err.find("Runtime error 100"), std::string::npos) << r.err;
+  // The host says which file it was.
+  EXPECT_NE(r.err.find("runtime error 100 came from the read of veltdemo.WIN (" +
+                       (setup.dosDir / "veltdemo.win").string() + "): the file ended"),
+            std::string::npos)
+      << r.err;
   EXPECT_FALSE(r.events("section").empty());
   EXPECT_EQ(entries(setup.dosDir), std::vector<std::string>{"veltdemo.win"});
 }

@@ -112,6 +112,20 @@ TEST_F(Wincomp, CompileErrorsNameLineAndColumn) {
   EXPECT_FALSE(fs::exists(path("bad.win")));
 }
 
+TEST_F(Wincomp, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+  ToolRun r = wincomp(std::string("compile ") + kSample + " " + path("missing/out.win"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("wincomp: cannot write " + path("missing/out.win") + ": No such file or directory"),
+            std::string::npos)
+      << r.out;
+  r = wincomp(std::string("compile ") + kSample + " /dev/full");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("wincomp: cannot write /dev/full: No space left on device"), std::string::npos) << r.out;
+  r = wincomp("decompile " + path("none.win") + " " + path("none.txt"));
+  EXPECT_NE(r.out.find("wincomp: cannot read " + path("none.win") + ": No such file or directory"), std::string::npos)
+      << r.out;
+}
+
 TEST_F(Wincomp, CheckListsWindowsAndWarnsWithExitCode1) {
   ToolRun clean = wincomp(std::string("check ") + kSample);
   EXPECT_EQ(clean.code, 0) << clean.out;

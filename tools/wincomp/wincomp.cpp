@@ -5,7 +5,9 @@
 //   wincomp decompile IN.win [OUT.txt]
 //   wincomp check IN.win|SOURCE.txt
 //   wincomp render IN.win|SOURCE.txt --section N --out DIR
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,9 +44,10 @@ int usage() {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "wincomp: cannot read " << path << "\n";
+    std::cerr << "wincomp: cannot read " << path << ": " << std::strerror(errno ? errno : ENOENT) << "\n";
     return std::nullopt;
   }
   std::ostringstream s;
@@ -53,11 +56,17 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) std::cerr << "wincomp: cannot write " << path << "\n";
-  return static_cast<bool>(out);
+  // stdio rather than a stream, so that the reason (errno) is the write's own.
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  int err = errno;
+  if (f && std::fclose(f) != 0) {
+    ok = false;
+    if (!err) err = errno;
+  }
+  if (!ok) std::cerr << "wincomp: cannot write " << path << ": " << std::strerror(err ? err : EIO) << "\n";
+  return ok;
 }
 
 std::string location(const std::string& path, int line, int column) {
@@ -163,11 +172,12 @@ int render(const std::string& in, int section, const std::string& dir) {
     std::string path =
         (fs::path(dir) / ("section-" + std::to_string(section) + "-window-" + std::to_string(w.window) + ".png"))
             .string();
+    errno = 0;
     if (writePng(path, ega::kWidth, ega::kHeight, visiblePicture())) {
       std::cout << path << "\n";
       ++written;
     } else {
-      std::cerr << "wincomp: cannot write " << path << "\n";
+      std::cerr << "wincomp: cannot write " << path << ": " << std::strerror(errno ? errno : EIO) << "\n";
       failed = true;
     }
   });
