@@ -5,7 +5,9 @@
 #include "texts/texts.h"
 #include "toolkit/dialog.h"
 
-using velt::texts::tr;
+namespace velt::toolkit {
+
+using texts::tr;
 
 namespace {
 
@@ -69,3 +71,5 @@ void inputBox(const Str& title, Str& text, uint8_t width, bool editable) {
   doneButton(cancel);
   if (key == 27) text.clear();
 }
+
+}  // namespace velt::toolkit
