@@ -1,7 +1,7 @@
 // What both hosts do the same way while the program runs: the trace file, the
 // snapshots at times and on trace lines, the viewer keys given with --keys, the
-// GIF recording with its progress line, the WAV file, the subtitles and the
-// narration.
+// recording (a GIF or a video) with its progress line, the WAV file, the
+// subtitles and the narration.
 #pragma once
 
 #include <chrono>
@@ -20,6 +20,7 @@
 #include "host/snapshot.h"
 #include "host/subtitles.h"
 #include "host/trace_pattern.h"
+#include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "platform/speaker.h"
 
@@ -71,7 +72,10 @@ class Observer {
   std::vector<Matcher> matchers_;
   size_t nextKey_ = 0;
   size_t nextSnap_ = 0;
+  bool recording() const { return gif_.isOpen() || video_.isOpen(); }
+
   GifRecorder gif_;
+  VideoRecorder video_;
   WavWriter wav_;
   std::ofstream subtitles_;
   std::optional<CueCollector> cues_;
