@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include "host/sdl_keys.h"
@@ -18,7 +17,6 @@ namespace host {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-constexpr platform::MachineTime kNever = std::numeric_limits<platform::MachineTime>::max();
 // Input is looked at no more often than this while the program is busy.
 constexpr int64_t kPumpSpacingNs = 2'000'000;
 
@@ -183,7 +181,7 @@ void LiveHost::close() {
 void LiveHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  redraw_ = true;
+  shown_.invalidate();
 }
 
 void LiveHost::handleEvent(const SDL_Event& event) {
@@ -194,7 +192,7 @@ void LiveHost::handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       remembered_.noteWindow(window_, fullscreen_);
-      redraw_ = true;
+      shown_.invalidate();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -242,25 +240,10 @@ void LiveHost::pumpEvents() {
   while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
-bool LiveHost::pictureChanged(platform::MachineTime now) const {
-  if (redraw_ || !shown_) return true;
-  if (platform::ega::generation() != shownEga_ || platform::bios::textGeneration() != shownText_) return true;
-  const bool text = inTextMode();
-  if (text != shownTextMode_) return true;
-  return text && (cursorBlinkOn(now) != shownCursor_ || characterBlinkOn(now) != shownBlink_);
-}
-
 void LiveHost::present(platform::MachineTime now) {
   captureScreen(now, image_);
-  shownEga_ = platform::ega::generation();
-  shownText_ = platform::bios::textGeneration();
-  shownTextMode_ = image_.textMode;
-  shownCursor_ = cursorBlinkOn(now);
-  shownBlink_ = characterBlinkOn(now);
-  shown_ = true;
-  const bool redraw = redraw_;
-  redraw_ = false;
-  nextPresent_ = now + platform::ega::kFrameMicros;
+  const bool redraw = shown_.invalidated();
+  shown_.shown(now, image_);
   presenter_.present(image_, redraw);
 }
 
@@ -280,18 +263,13 @@ void LiveHost::service(platform::MachineTime now) {
       pressViewerKey(p.key);
     }
   }
-  if (now >= nextPresent_ && pictureChanged(now)) present(now);
+  if (shown_.due(now)) present(now);
 }
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
   if (!keys_.empty()) return now;
-  if (pictureChanged(now)) {
-    next = std::min(next, std::max(now, nextPresent_));
-  } else if (inTextMode()) {
-    next = std::min(next, std::max(nextBlinkChange(now), nextPresent_));
-  }
-  return next;
+  return std::min(next, shown_.nextDue(now));
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "host/pc_keys.h"
 #include "host/remembered_window.h"
 #include "host/screen_image.h"
+#include "host/shown_picture.h"
 #include "host/window_presenter.h"
 #include "platform/clock.h"
 
@@ -49,7 +50,6 @@ class LiveHost final : public platform::clock::Attendant {
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
-  bool pictureChanged(platform::MachineTime now) const;
   void present(platform::MachineTime now);
   void toggleFullscreen();
 
@@ -77,11 +77,7 @@ class LiveHost final : public platform::clock::Attendant {
 
   // Presentation.
   ScreenImage image_;
-  bool shown_ = false;  // something was presented at all
-  bool redraw_ = true;  // the window needs the picture again (exposed, resized)
-  uint64_t shownEga_ = 0, shownText_ = 0;
-  bool shownTextMode_ = false, shownCursor_ = false, shownBlink_ = false;
-  platform::MachineTime nextPresent_ = 0;
+  ShownPicture shown_;
 };
 
 }  // namespace host

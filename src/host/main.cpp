@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
   host::RunSetup setup;
   setup.programDirectory = std::filesystem::path(exe).parent_path().string();
   setup.dataDirectory = host::dataDirectoryFor(exe);
-  return host::runHosted(*options, setup, [] { runDemo(); });
+  return host::runHosted(*options, setup, [] { velt::driver::runDemo(); });
 }

@@ -1,7 +1,7 @@
 // What both hosts do the same way while the program runs: the trace file, the
 // snapshots at times and on trace lines, the viewer keys given with --keys, the
-// GIF recording with its progress line, the WAV file, the subtitles and the
-// narration.
+// recording (a GIF or a video) with its progress line, the WAV file, the
+// subtitles and the narration.
 #pragma once
 
 #include <chrono>
@@ -20,16 +20,11 @@
 #include "host/snapshot.h"
 #include "host/subtitles.h"
 #include "host/trace_pattern.h"
+#include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "platform/speaker.h"
 
 namespace host {
-
-// A viewer's key press reaching the machine: the keyboard interrupt (now, or when
-// the program unmasks interrupts).  The print-screen key is traced here as a
-// viewer key; key strokes are traced by the keyboard hook that takes them.
-void pressViewerKey(const PcKey& key);
-void pressPrintScreen();
 
 class Observer {
  public:
@@ -77,7 +72,10 @@ class Observer {
   std::vector<Matcher> matchers_;
   size_t nextKey_ = 0;
   size_t nextSnap_ = 0;
+  bool recording() const { return gif_.isOpen() || video_.isOpen(); }
+
   GifRecorder gif_;
+  VideoRecorder video_;
   WavWriter wav_;
   std::ofstream subtitles_;
   std::optional<CueCollector> cues_;

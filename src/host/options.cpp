@@ -166,9 +166,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.set_version_flag("--version", "veltdemo 1.3");
 
   std::string languages;
-  for (const auto& l : editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  for (const auto& l : velt::driver::editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
   app.add_option("--lang", o.lang,
-                 "Language of the demonstration: " + languages + " (default " + kOriginalLanguage + ")")
+                 "Language of the demonstration: " + languages + " (default " + velt::driver::kOriginalLanguage + ")")
       ->type_name("LANG");
 
   auto* window = "Window";
@@ -253,7 +253,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   try {
     app.parse(argc, argv);
     std::string error;
-    if (!isEditionLanguage(o.lang)) {
+    if (!velt::driver::isEditionLanguage(o.lang)) {
       throw CLI::ValidationError("--lang", "there is no " + o.lang + " edition (languages: " + languages + ")");
     }
     for (const auto& spec : snapAt) {

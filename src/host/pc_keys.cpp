@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "platform/bios.h"
 #include "platform/cp866.h"
+#include "platform/trace.h"
 
 namespace host {
 namespace {
@@ -68,5 +70,16 @@ std::optional<PcKey> keyByName(std::string_view name) {
 }
 
 bool isPrintScreenName(std::string_view name) { return name == "prtsc"; }
+
+void pressViewerKey(const PcKey& key) {
+  // The keyboard hook traces the key when it takes it from the buffer.
+  platform::bios::keyStroke(key.scanCode, key.character);
+}
+
+void pressPrintScreen() {
+  // No handler of the program traces this one.
+  platform::trace::Event("key").utf8("kind", "viewer").utf8("name", "prtsc").emit();
+  platform::bios::printScreenPressed();
+}
 
 }  // namespace host

@@ -31,4 +31,10 @@ std::optional<PcKey> keyByName(std::string_view name);
 // The name "prtsc" stands for the print-screen key, which is no keyboard stroke.
 bool isPrintScreenName(std::string_view name);
 
+// A viewer's key press reaching the machine: the keyboard interrupt (now, or when
+// the program unmasks interrupts).  The print-screen key is traced here as a
+// viewer key; key strokes are traced by the keyboard hook that takes them.
+void pressViewerKey(const PcKey& key);
+void pressPrintScreen();
+
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "script/window_script.h"
 
 namespace host {
 namespace {
@@ -98,7 +99,7 @@ std::string dataDirectoryFor(const std::string& exePath) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path dir = fs::path(exePath).parent_path();
-  if (fs::is_regular_file(dir / kScriptFileName, ec)) return dir.string();
+  if (fs::is_regular_file(dir / velt::script::kScriptFileName, ec)) return dir.string();
   const fs::path installed = dir.parent_path() / "share" / "veltdemo";
   if (fs::is_directory(installed, ec)) return installed.string();
   return {};

@@ -23,7 +23,8 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty()) dos::setReadOnlyFallback(scriptFileNameFor(options.lang), setup.dataDirectory);
+  if (!setup.dataDirectory.empty())
+    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
 
   std::unique_ptr<RunHost> host = makeHost();
   std::string error;

@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/save_area.h"
+
+namespace velt::scenes {
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -92,9 +94,9 @@ std::vector<StatisticsText> statisticsTexts(const Str& programName, const Str& t
 
 void statisticsScene() {
   SceneTrace guard("statisticsScene");
-  pushGraphicsSettings();
-  const int right = diagramView.screenRight;
-  SaveArea area;
+  screen::pushGraphicsSettings();
+  const int right = diagram::diagramView.screenRight;
+  toolkit::SaveArea area;
   initSaveArea(area);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
@@ -105,18 +107,20 @@ void statisticsScene() {
   graph::setColour(9);
   graph::rectangle(2, 2, right - 2, kPanelBottom - 2);
 
-  diagramView.programName = "ROOT";
+  diagram::diagramView.programName = "ROOT";
   const dos::TimeOfDay now = dos::timeOfDay();
   const uint32_t freeBytes = dos::memAvail();
-  for (const StatisticsText& t :
-       statisticsTexts(diagramView.programName, formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
+  for (const StatisticsText& t : statisticsTexts(diagram::diagramView.programName,
+                                                 formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
     graph::setColour(t.colour);
     graph::outTextXY(t.x, t.y, t.text);
   }
   drawMemoryGauge(freeBytes);
 
   uint32_t timer = 0;
-  waitSeconds(10, timer);
+  pacing::waitSeconds(10, timer);
   restoreRect(0, 0, area);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::scenes

@@ -1,19 +1,21 @@
 #include "scenes/tour_scenes.h"
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/popup.h"
 #include "toolkit/save_area.h"
+
+namespace velt::scenes {
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -24,10 +26,10 @@ namespace {
 // One menu of a scene, played from the macro given: the scenes use neither the
 // key nor the item it ends with.
 void playMenu(const Str& title, std::initializer_list<const char*> items, const Str& macro) {
-  PickMenu menu;
+  toolkit::PickMenu menu;
   menu.createMenu(0, 0, title, "");
   for (const char* item : items) menu.addMenuItem(cp(item));
-  macroText = macro;
+  input::macroText = macro;
   menu.drawMenu();
   uint8_t key = 0;
   uint16_t number = 0;
@@ -62,22 +64,22 @@ void userLevelScene() {
 
 void quickHelpScene() {
   SceneTrace guard("quickHelpScene");
-  StringList units;
+  containers::StringList units;
   units.init();
   for (const char* unit : {"DOS", "GRAPH", "SYSTEM"}) units.addString(unit);
-  ListCursor cursor;
+  containers::ListCursor cursor;
   units.startAt(1, cursor);
   Str unit;
   while (units.nextString(cursor, unit)) {
-    showStatusText(cp(" Создается файл быстрой подсказки -") + "\x01" + cp(" Сканирую ") + unit);
+    diagram::showStatusText(cp(" Создается файл быстрой подсказки -") + "\x01" + cp(" Сканирую ") + unit);
     delayMs(300 + dos::random(500));
   }
-  showStatusText("");
+  diagram::showStatusText("");
   units.done();
 }
 
 void typeHelpLine(int16_t line, const Str& text) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   const int x = kHelpStripX;
   const int y = kHelpStripY + (line - 1) * 10;
   graph::setFillStyle(graph::SolidFill, 7);
@@ -96,47 +98,48 @@ void typeHelpLine(int16_t line, const Str& text) {
     }
     delayMs(150 + dos::random(100));
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void readlnHelpWindow() {
   SceneTrace guard("readlnHelpWindow");
-  playSection();
-  PopupWindow window;
-  initPopup(window, 0, 0, 0, TitleColours, cp(" procedure READLN "), TitleColours, "", TitleColours);
+  script::playSection();
+  toolkit::PopupWindow window;
+  initPopup(window, 0, 0, 0, toolkit::TitleColours, cp(" procedure READLN "), toolkit::TitleColours, "",
+            toolkit::TitleColours);
   bool first = true;
   for (const HelpLine& line : kReadlnHelp) {
-    addPopupLine(window, 10, line.y, cp(line.text), first ? LabelColours : WindowColours, 0, "", WindowColours, true,
-                 AnyChar, 1, 1);
+    addPopupLine(window, 10, line.y, cp(line.text), first ? toolkit::LabelColours : toolkit::WindowColours, 0, "",
+                 toolkit::WindowColours, true, toolkit::AnyChar, 1, 1);
     first = false;
   }
   drawPopup(window);
   uint32_t timer = 0;
-  waitSeconds(10, timer);
+  pacing::waitSeconds(10, timer);
   closePopup(window);
 }
 
 void variableDefinitionScene(const Str& name) {
   SceneTrace guard("variableDefinitionScene");
-  playSection();
+  script::playSection();
   playMenu(" " + name + cp(" - что это ? "), {"переменная", "не переменная"}, "D300 M,10 M,-10 p1000 mb1");
   playMenu(cp(" Задайте класс ") + name + " ", {"Ячейка", "Массив", "Другое"}, "p1000 mb1");
   playMenu(cp(" Задайте тип ") + name + " ",
            {"Дробное  (2.9e-39..1.7e38)", "Целое (-32768..32767)", "Строка символов ('QwErTy')",
             "Одиночный символ ('a')", "Булева ('true','false')", "Другое"},
            "m,20 m10,0 m-10,-20 p1000 mb1");
-  playSection();
+  script::playSection();
   // Types the comment "X-Объем газа" and clicks Ok.
-  macroText = cp("d150 _X _- _О _б _ъ _е _м _  _г _а _з _а gb1 d200 mb1");
+  input::macroText = cp("d150 _X _- _О _б _ъ _е _м _  _г _а _з _а gb1 d200 mb1");
   Str comment;
-  inputBox(cp("Комментарий к переменной:"), comment, 30, true);
+  toolkit::inputBox(cp("Комментарий к переменной:"), comment, 30, true);
 }
 
 void keywordHelpScene() {
   SceneTrace guard("keywordHelpScene");
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   const int x0 = kHelpStripX, y0 = kHelpStripY;
-  SaveArea strip;
+  toolkit::SaveArea strip;
   initSaveArea(strip);
   saveRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(graph::getMaxX()),
            static_cast<int16_t>(y0 + 70), strip);
@@ -150,9 +153,9 @@ void keywordHelpScene() {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   // "read" typed, three endings tried and taken back, then erased.
   typeHelpLine(1, "readm\\r\\k\\a\\\\\\\\\\");
-  playSection();
+  script::playSection();
 
-  macroHook = readlnHelpWindow;
+  input::macroHook = readlnHelpWindow;
   // The click lands on "Readln"; the "c" opens the help window over the menu.
   playMenu("",
            {"KeyPressed", "ReadKey", "ReadKeyWord", "ShiftStatus", "CtrlStatus", "IsNumLocked", "IsCapsLocked",
@@ -160,13 +163,15 @@ void keywordHelpScene() {
            "d200 m,100 mb1 c");
 
   typeHelpLine(1, "ReadLn( \\ \\x);");
-  showNotice("ReadLn(x);", 0);
+  screen::showNotice("ReadLn(x);", 0);
   uint32_t timer = 0;
-  waitSeconds(1, timer);
-  hideNotice();
+  pacing::waitSeconds(1, timer);
+  screen::hideNotice();
   variableDefinitionScene("X");
 
   restoreRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), strip);
   freeSaveArea(strip);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::scenes

@@ -1,8 +1,12 @@
 // The value syntax shared by attribute and command lines.
-#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "containers/lists.h"
 #include "script/script_file.h"
+
+namespace velt::script {
 
 namespace {
 
@@ -70,16 +74,22 @@ std::optional<double> parseReal(std::string_view t) {
     if (i == exponentFrom) return std::nullopt;
   }
   if (i != t.size()) return std::nullopt;
-  // from_chars takes no leading "+".
-  std::string_view number = t[0] == '+' ? t.substr(1) : t;
-  double value = 0;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  // The text is a plain decimal number now, which strtod reads correctly rounded
+  // (the program never changes the C locale's decimal point).  A number too
+  // large for a double, or one that is not zero but rounds to zero, is refused;
+  // subnormal values are kept.
+  const std::string number(t);
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value)) return std::nullopt;
+  if (value == 0) {
+    const size_t mantissaEnd = number.find_first_of("eE");
+    if (number.substr(0, mantissaEnd).find_first_of("123456789") != std::string::npos) return std::nullopt;
+  }
   return value;
 }
 
 std::optional<bool> parseSwitch(std::string_view text) {
-  Str lower = lowerCase866(text);
+  Str lower = containers::lowerCase866(text);
   if (lower == "on") return true;
   if (lower == "off") return false;
   return std::nullopt;
@@ -97,3 +107,5 @@ std::string_view trimControls(std::string_view text) {
   while (n > 0 && static_cast<uint8_t>(text[n - 1]) <= 32) --n;
   return text.substr(0, n);
 }
+
+}  // namespace velt::script

@@ -4,6 +4,8 @@
 #include "platform/cp866.h"
 #include "toolkit/dialog.h"
 
+namespace velt::toolkit {
+
 namespace {
 
 constexpr uint16_t kEnterKey = 0x1C0D;
@@ -66,3 +68,5 @@ void inputBox(const Str& title, Str& text, uint8_t width, bool editable) {
   doneButton(cancel);
   if (key == 27) text.clear();
 }
+
+}  // namespace velt::toolkit

@@ -7,6 +7,8 @@
 #include "platform/graph.h"
 #include "toolkit/records.h"
 
+namespace velt::toolkit {
+
 namespace graph = platform::graph;
 
 namespace {
@@ -22,7 +24,7 @@ void placeButtons(PopupWindow& w, const PopupHeader& h, int buttonWidthSum) {
   if (n == 0) return;
   const int spacing = (w.width - buttonWidthSum - 20) / (n + 1);
   Button* previous = nullptr;
-  ListCursor cursor;
+  containers::ListCursor cursor;
   w.buttons.startAt(1, cursor);
   void* item = nullptr;
   while (w.buttons.next(cursor, item)) {
@@ -43,7 +45,7 @@ void placeButtons(PopupWindow& w, const PopupHeader& h, int buttonWidthSum) {
 
 void initPopup(PopupWindow& window, int16_t x, int16_t y, uint8_t frameStyle, ColourSet colours, const Str& title,
                ColourSet titleColours, const Str& footer, ColourSet footerColours) {
-  if (playbackMode) ensurePointerSprites();
+  if (input::playbackMode) input::ensurePointerSprites();
   window.items.done();
   PopupHeader h{};
   h.x = x;
@@ -104,7 +106,7 @@ void drawPopup(PopupWindow& window) {
   width = std::max(width, graph::textWidth(h.footer.view()));
   int buttonWidthSum = 0;
   {
-    ListCursor cursor;
+    containers::ListCursor cursor;
     w.buttons.startAt(1, cursor);
     void* item = nullptr;
     while (w.buttons.next(cursor, item)) {
@@ -195,7 +197,7 @@ void drawPopup(PopupWindow& window) {
 }
 
 void closePopup(PopupWindow& window) {
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   if (window.saveBackground && window.backgroundSaved) {
     const PopupHeader h = popupHeader(window);
     restoreRect(h.x, h.y, window.background);
@@ -220,3 +222,5 @@ PopupLine popupLine(const PopupWindow& window, uint16_t index) {
 Button* popupButton(const PopupWindow& window, uint16_t index) {
   return static_cast<Button*>(window.buttons.itemAt(index));
 }
+
+}  // namespace velt::toolkit

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/screen_rect.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/screen_rect.h"
+
+namespace velt::toolkit {
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -64,7 +66,7 @@ bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) 
     const std::string file = base + ".ptr";
     if (dos::fileExists(base) || dos::fileExists(file)) continue;
     bool ok = false;
-    saveScreenRect(x1, y1, x2, y2, base, ok);
+    screen::saveScreenRect(x1, y1, x2, y2, base, ok);
     if (ok) {
       area.image = nullptr;
       area.fileName = file;
@@ -115,7 +117,7 @@ void restoreRect(int16_t x, int16_t y, SaveArea& area) {
     area.image = nullptr;
   } else if (!area.fileName.empty()) {
     bool ok = false;
-    loadScreenRect(x, y, area.fileName, true, ok);
+    screen::loadScreenRect(x, y, area.fileName, true, ok);
     if (dos::fileExists(area.fileName)) dos::eraseFile(area.fileName);
     disown(area.fileName);
     area.fileName.clear();
@@ -150,3 +152,5 @@ void resetSaveAreas() {
   ownedFiles().clear();
   exitActionRegistered = false;
 }
+
+}  // namespace velt::toolkit

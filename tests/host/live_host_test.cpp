@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "driver/pacing.h"
 #include "host/run.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
@@ -94,15 +94,15 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   o.traceFile = dir.file("t.jsonl");
   bool afterEsc = false;
   const int code = host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     graph::setFillStyle(graph::SolidFill, 1);
     graph::bar(0, 0, 639, 349);
     graph::setFillStyle(graph::SolidFill, 14);
     graph::bar(100, 100, 199, 149);
-    pauseMs(30000);  // Space ends it
+    velt::pacing::pauseMs(30000);  // Space ends it
     graph::setPalette(1, 0x04);
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
     afterEsc = true;
   });
   viewer.join();
@@ -145,35 +145,48 @@ std::set<uint32_t> coloursShown(const Xvfb& x, host::Scaling scaling) {
   o.scaling = scaling;
   o.dir = dir.path().string();
   host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int i = 0; i < 16; ++i) {
       graph::setFillStyle(graph::SolidFill, i);
       graph::bar(0, i * 22, 639, std::min(349, i * 22 + 21));
     }
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
   });
   viewer.join();
   return seen;
 }
 
-TEST(LiveHost, PixelScalingShowsOnlyTheSixteenColours) {
+// The sixteen colours of the standard palette; the screen beside the window is
+// black and white, two of them.
+const std::set<uint32_t> kEgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// One live run a test: each test runs in a process of its own under ctest.
+std::set<uint32_t> coloursShownOnXvfb(host::Scaling scaling, std::string& skip) {
   Xvfb x;
-  std::string why;
-  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  if (!x.start(skip)) return {};
   Environment env;
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
   ScratchDir config;
   env.set("XDG_CONFIG_HOME", config.path().string());
-  // The screen beside the window is black and white, two of the sixteen.
-  const std::set<uint32_t> ega{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  EXPECT_EQ(coloursShown(x, host::Scaling::Pixel), ega);
-  // Sharp scaling blends the rows where two bands meet.
-  const auto sharp = coloursShown(x, host::Scaling::Sharp);
-  EXPECT_GT(sharp.size(), 16u);
-  EXPECT_TRUE(std::includes(sharp.begin(), sharp.end(), ega.begin(), ega.end()));
+  return coloursShown(x, scaling);
+}
+
+TEST(LiveHost, PixelScalingShowsOnlyTheSixteenColours) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Pixel, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_EQ(shown, kEgaColours);
+}
+
+TEST(LiveHost, SharpScalingBlendsTheRowsWhereTwoBandsMeet) {
+  std::string why;
+  const auto shown = coloursShownOnXvfb(host::Scaling::Sharp, why);
+  if (!why.empty()) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  EXPECT_GT(shown.size(), 16u);
+  EXPECT_TRUE(std::includes(shown.begin(), shown.end(), kEgaColours.begin(), kEgaColours.end()));
 }
 
 TEST(LiveHost, TheTraceIsOnDiskLineByLineAndAScaleNoDisplayFitsIsRefused) {

@@ -50,11 +50,11 @@ TEST(ReadOnlyDirectory, TheConfigurationWriteFailsWithTheRedNoticeAndTheRunGoesO
   setup.outDir = scratch.dir("out", fs::perms::all);
   setup.unprivileged = true;
   setup.program = [] {
-    startUp();
+    velt::driver::startUp();
     // Down to "Записать конфигурацию", choose it, then Esc.
-    macroText = "m,35 mb1 mb1";
-    configurationMenu();
-    shutDown();
+    velt::input::macroText = "m,35 mb1 mb1";
+    velt::scenes::configurationMenu();
+    velt::driver::shutDown();
   };
   // The red notice waits for a key that the keyboard hook does not take: the
   // first run finds when it shows, the second answers it a second later.

@@ -182,7 +182,7 @@ inline TourResult runTour(const TourSetup& s) {
       if (s.program) {
         s.program();
       } else {
-        runDemo();
+        velt::driver::runDemo();
       }
     });
     std::fflush(nullptr);

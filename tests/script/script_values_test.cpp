@@ -4,6 +4,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 struct IntegerCase {
@@ -66,6 +68,13 @@ TEST(ScriptValues, Reals) {
       {"1.5 x", std::nullopt},
       {"$10", std::nullopt},
       {"1e999", std::nullopt},
+      {"1.7976931348623159e308", std::nullopt},
+      {"1e-999", std::nullopt},
+      {"0e999", 0.0},
+      {"-0.000e-999", 0.0},
+      {"4e-320", 3.999955468730732e-320},
+      {"2.2250738585072011e-308", 2.2250738585072009e-308},
+      {"0.1", 0.1},
   };
   for (const auto& c : cases) EXPECT_EQ(parseReal(c.text), c.value) << '"' << c.text << '"';
 }
@@ -87,3 +96,5 @@ TEST(ScriptValues, TrimmingDropsEveryControlCharacter) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -1,0 +1,52 @@
+#include "host/web/paced_source.h"
+
+#include <algorithm>
+
+namespace host::web {
+
+PacedSource::PacedSource(Wall& wall, bool virtualTime) : wall_(wall), virtual_(virtualTime) {
+  resync();
+  lastTurnMs_ = wall_.nowMs();
+}
+
+double PacedSource::wallMicros() const { return (wall_.nowMs() - originMs_) * 1000.0; }
+
+void PacedSource::resync() { originMs_ = wall_.nowMs() - static_cast<double>(now_) / 1000.0; }
+
+void PacedSource::setVirtual(bool virtualTime) {
+  virtual_ = virtualTime;
+  resync();
+}
+
+void PacedSource::passUntil(platform::MachineTime t) {
+  if (t <= now_) return;
+  if (virtual_) {
+    now_ = t;
+    const double wall = wall_.nowMs();
+    if (wall - lastTurnMs_ >= kVirtualTurnMs) {
+      wall_.sleepMs(0);
+      lastTurnMs_ = wall_.nowMs();
+    }
+    return;
+  }
+  for (;;) {
+    double wall = wallMicros();
+    if (wall > static_cast<double>(now_ + kMaxLateness)) {
+      resync();
+      wall = static_cast<double>(now_);
+    }
+    const double remainingMs = (static_cast<double>(t) - wall) / 1000.0;
+    if (remainingMs < kShortestSleepMs) {
+      now_ = t;
+      return;
+    }
+    if (wall_.inputWaiting()) {
+      // Time has passed as far as the wall clock; the host delivers the input.
+      now_ = std::max(now_, static_cast<platform::MachineTime>(wall));
+      return;
+    }
+    wall_.sleepMs(std::min(remainingMs, kLongestSleepMs));
+  }
+}
+
+}  // namespace host::web

@@ -1,0 +1,58 @@
+// The page's machine clock.  Machine time moves only when the program waits, by
+// exactly as much as it waits, as in virtual time; in real time each wait then
+// sleeps until the wall clock reaches the machine's new moment on one absolute
+// schedule.  The browser wakes a sleeper late (short timers are clamped to about
+// 4 ms), and a wait that starts late ends on time, so the lateness never adds up:
+// the tour keeps its own length and rhythm.
+#pragma once
+
+#include "platform/clock.h"
+
+namespace host::web {
+
+class PacedSource final : public platform::clock::Source {
+ public:
+  // The page's wall clock and its way of letting time pass.
+  class Wall {
+   public:
+    virtual ~Wall() = default;
+    virtual double nowMs() = 0;  // monotonic milliseconds
+    // Gives the page the thread for about `ms` (0: just a turn of its event loop).
+    virtual void sleepMs(double ms) = 0;
+    // Input is waiting that the host should deliver now.
+    virtual bool inputWaiting() = 0;
+  };
+
+  // Lateness beyond this is forgotten rather than made up for in a rush (the
+  // page was hidden, or the program held).
+  static constexpr platform::MachineTime kMaxLateness = 250'000;
+  // A sleep shorter than this is not worth the browser's timer.
+  static constexpr double kShortestSleepMs = 2.0;
+  // In real time the page looks at input at least this often while the program waits.
+  static constexpr double kLongestSleepMs = 20.0;
+  // In virtual time the page gets a turn of its event loop this often.
+  static constexpr double kVirtualTurnMs = 40.0;
+
+  explicit PacedSource(Wall& wall, bool virtualTime);
+
+  platform::MachineTime now() const override { return now_; }
+  void passUntil(platform::MachineTime t) override;
+  bool isVirtual() const override { return virtual_; }
+
+  // Switches between virtual and real time; real time goes on from the present
+  // machine time.
+  void setVirtual(bool virtualTime);
+  // The wall clock is taken to be at the present machine time (after a hold).
+  void resync();
+
+ private:
+  double wallMicros() const;
+
+  Wall& wall_;
+  bool virtual_;
+  platform::MachineTime now_ = 0;
+  double originMs_ = 0;    // the wall time of machine time 0
+  double lastTurnMs_ = 0;  // virtual time: the page's last turn
+};
+
+}  // namespace host::web

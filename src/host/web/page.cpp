@@ -1,0 +1,74 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+// The bodies are JavaScript; `veltdemo` is the page's object (page.js).
+// clang-format off
+EM_JS(int, velt_page_query, (char* out, int size), {
+  stringToUTF8(location.search, out, size);
+  return lengthBytesUTF8(location.search);
+});
+EM_JS(void, velt_page_present, (const uint8_t* rgba), { veltdemo.present(HEAPU8, rgba); });
+EM_JS(void, velt_page_tone, (unsigned hz), { veltdemo.tone(hz); });
+EM_JS(void, velt_page_trace, (const char* line), { veltdemo.traceLine(UTF8ToString(line)); });
+EM_JS(int, velt_page_event_waiting, (), { return veltdemo.events.length > 0; });
+EM_JS(int, velt_page_take_event, (char* code, char* key, int size, int* modifiers, double* seconds), {
+  const e = veltdemo.events.shift();
+  if (!e) return 0;
+  stringToUTF8(e.code || "", code, size);
+  stringToUTF8(e.key || "", key, size);
+  HEAP32[modifiers >> 2] = (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.meta ? 4 : 0);
+  HEAPF64[seconds >> 3] = e.seconds || 0;
+  return {key: 1, play: 2, hold: 3, release: 4}[e.type] || -1;
+});
+EM_JS(void, velt_page_held, (double seconds), { veltdemo.held(seconds); });
+EM_JS(void, velt_page_run_started, (), { veltdemo.runStarted(); });
+EM_JS(void, velt_page_run_ended, (int code, const char* how), { veltdemo.runEnded(code, UTF8ToString(how)); });
+// clang-format on
+
+namespace host::web::page {
+
+std::string query() {
+  std::string text(256, '\0');
+  int length = velt_page_query(text.data(), static_cast<int>(text.size()));
+  if (length >= static_cast<int>(text.size())) {
+    text.assign(static_cast<size_t>(length) + 1, '\0');
+    length = velt_page_query(text.data(), static_cast<int>(text.size()));
+  }
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+void present(const uint8_t* rgba) { velt_page_present(rgba); }
+void tone(unsigned hz) { velt_page_tone(hz); }
+void traceLine(const std::string& line) { velt_page_trace(line.c_str()); }
+bool eventWaiting() { return velt_page_event_waiting() != 0; }
+
+bool takeEvent(Event& event) {
+  // Key codes and characters are short: "NumpadSubtract", one character.
+  char code[64] = {}, key[64] = {};
+  int modifiers = 0;
+  double seconds = 0;
+  event = Event{};
+  for (;;) {
+    const int kind = velt_page_take_event(code, key, sizeof code, &modifiers, &seconds);
+    if (kind == 0) return false;
+    if (kind < 0) continue;  // an event this build does not know
+    event.kind = static_cast<EventKind>(kind);
+    event.code = code;
+    event.key = key;
+    event.modifiers = {(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+    event.seconds = std::isfinite(seconds) ? seconds : 0;
+    return true;
+  }
+}
+
+void held(double seconds) { velt_page_held(seconds); }
+void runStarted() { velt_page_run_started(); }
+void runEnded(int code, const char* how) { velt_page_run_ended(code, how); }
+double nowMs() { return emscripten_get_now(); }
+void sleepMs(double ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+
+}  // namespace host::web::page

@@ -1,0 +1,214 @@
+'use strict';
+// The page around the program (veltdemo.js): the canvas, the sound, the keys,
+// the start and end screens.  The program takes what the viewer did from
+// veltdemo.events whenever it looks at the clock, and calls back the functions
+// of `veltdemo` below (src/host/web/page.cpp).
+(function () {
+  const canvas = document.getElementById('canvas');
+  const context2d = canvas.getContext('2d', {alpha: false});
+  const startScreen = document.getElementById('start');
+  const endScreen = document.getElementById('end');
+  const endText = document.getElementById('end-text');
+  const playButton = document.getElementById('play');
+  const againButton = document.getElementById('again');
+  const soundButton = document.getElementById('sound');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const player = document.getElementById('player');
+  const tracePre = document.getElementById('trace');
+
+  // Until the program can be powered on again inside the page, "play again"
+  // loads the page anew.
+  const REPLAY_IN_PAGE = false;
+  // Tones sound this long after the program switched them, so that the rhythm
+  // survives the audio thread's block size.
+  const TONE_LATENCY_S = 0.03;
+  // The viewer's "S" in both layouts.
+  const SOUND_KEYS = ['s', 'S', 'ы', 'Ы'];
+
+  let audio = null;  // {context, node, analyser} once a click or key has allowed sound
+  let audioStarting = null;
+  let toneHz = 0;
+  let soundOn = true;
+  let holdWaiters = [];  // {seconds, resolve}, earliest first
+  let readyResolve;
+
+  const veltdemo = {
+    // What the viewer did and what a test asked for, oldest first.
+    events: [],
+    // This run's trace lines (with ?trace=1), and those of the runs before.
+    trace: [],
+    traces: [],
+    // "loading" (going to the title picture), "ready" (held at it), "playing",
+    // "held" (by holdAt), "ended".
+    state: 'loading',
+    heldAt: 0,
+    firstPictureMs: null,
+    audio: null,
+    ready: new Promise((resolve) => { readyResolve = resolve; }),
+    lastEnd: null,
+
+    // For tests and the controls: hold the program when machine time reaches
+    // `seconds`; resolves with the machine time it is held at.
+    holdAt(seconds) {
+      return new Promise((resolve) => {
+        holdWaiters.push({seconds, resolve});
+        holdWaiters.sort((a, b) => a.seconds - b.seconds);
+        veltdemo.events.push({type: 'hold', seconds});
+      });
+    },
+    release() {
+      veltdemo.state = 'playing';
+      veltdemo.events.push({type: 'release'});
+    },
+    play,
+
+    // Called by the program.
+    present(heap, pointer) {
+      const pixels = new Uint8ClampedArray(heap.buffer, pointer, 640 * 350 * 4);
+      context2d.putImageData(new ImageData(pixels, 640, 350), 0, 0);
+      if (veltdemo.firstPictureMs === null) veltdemo.firstPictureMs = performance.now();
+    },
+    tone(hz) {
+      toneHz = hz;
+      if (audio) audio.node.port.postMessage({hz, at: audio.context.currentTime + TONE_LATENCY_S});
+    },
+    traceLine(line) {
+      veltdemo.trace.push(line);
+      tracePre.hidden = false;
+      tracePre.appendChild(document.createTextNode(line + '\n'));
+    },
+    held(seconds) {
+      veltdemo.heldAt = seconds;
+      if (veltdemo.state === 'loading') {
+        veltdemo.state = 'ready';
+        readyResolve(seconds);
+        return;
+      }
+      veltdemo.state = 'held';
+      const waiter = holdWaiters.shift();
+      if (waiter) waiter.resolve(seconds);
+    },
+    runStarted() {
+      veltdemo.trace = [];
+      tracePre.textContent = '';
+      setSound(true);
+    },
+    runEnded(code, how) {
+      veltdemo.traces.push(veltdemo.trace);
+      veltdemo.lastEnd = {code, how};
+      veltdemo.state = 'ended';
+      endText.textContent = how === 'esc' ? 'The demonstration was ended with Esc.' :
+          how === 'complete' ? 'The demonstration is over.' : 'The demonstration ended (' + how + ', code ' + code + ').';
+      startScreen.hidden = true;
+      endScreen.hidden = false;
+      againButton.focus();
+    },
+  };
+  window.veltdemo = veltdemo;
+
+  // Browsers allow sound only after a click or a key: the play button gives it.
+  function startAudio() {
+    if (audio) return Promise.resolve(audio.context.resume());
+    if (audioStarting) return audioStarting;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return Promise.resolve();
+    const audioContext = new AudioContextClass();
+    audioStarting = audioContext.audioWorklet.addModule('speaker-worklet.js').then(() => {
+      const node = new AudioWorkletNode(audioContext, 'pc-speaker', {numberOfInputs: 0, outputChannelCount: [1]});
+      const analyser = audioContext.createAnalyser();
+      node.connect(analyser);
+      analyser.connect(audioContext.destination);
+      audio = veltdemo.audio = {context: audioContext, node, analyser};
+      node.port.postMessage({hz: toneHz, at: 0});
+      return audioContext.resume();
+    }).catch((error) => console.warn('veltdemo: no sound:', error));
+    return audioStarting;
+  }
+
+  function play() {
+    if (veltdemo.state !== 'loading' && veltdemo.state !== 'ready') return;
+    startScreen.hidden = true;
+    startAudio().finally(() => {
+      veltdemo.state = 'playing';
+      veltdemo.events.push({type: 'play'});
+      canvas.focus();
+    });
+  }
+
+  function playAgain() {
+    startAudio();
+    if (!REPLAY_IN_PAGE) {
+      location.reload();
+      return;
+    }
+    endScreen.hidden = true;
+    veltdemo.state = 'playing';
+    veltdemo.events.push({type: 'play'});
+  }
+
+  function setSound(on) {
+    soundOn = on;
+    soundButton.textContent = on ? 'Sound: on' : 'Sound: off';
+    soundButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (player.requestFullscreen) {
+      player.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function playing() { return veltdemo.state === 'playing' || veltdemo.state === 'held'; }
+
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') {
+      e.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    // The start and end screens: their buttons take the keys.
+    if (!playing()) return;
+    // Tab moves between the page's buttons, and a focused button takes its keys.
+    if (e.key === 'Tab') return;
+    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    startAudio();
+    veltdemo.events.push({type: 'key', code: e.code, key: e.key, ctrl: e.ctrlKey,
+      alt: e.altKey && !e.getModifierState('AltGraph'), meta: e.metaKey});
+    if (SOUND_KEYS.includes(e.key) && !e.ctrlKey && !e.altKey && !e.metaKey) setSound(!soundOn);
+    // The browser keeps its own shortcuts (Ctrl, Alt, the system key).
+    if (!e.ctrlKey && !e.altKey && !e.metaKey) e.preventDefault();
+  });
+
+  playButton.addEventListener('click', play);
+  againButton.addEventListener('click', playAgain);
+  soundButton.addEventListener('click', () => {
+    if (!playing()) return;
+    veltdemo.events.push({type: 'key', code: 'KeyS', key: 's'});
+    setSound(!soundOn);
+  });
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  // A click on a control leaves the keys to the program (Space must not press
+  // the button again); Tab still reaches the buttons.
+  for (const button of [soundButton, fullscreenButton]) {
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+  }
+
+  // The program's files: the window script next to the page, read before it starts.
+  window.Module = {
+    preRun: [() => {
+      const FS = Module.FS;
+      FS.mkdir('/data');
+      FS.mkdir('/dos');
+      Module.addRunDependency('veltdemo.win');
+      fetch('veltdemo.win')
+          .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
+          .then((bytes) => FS.writeFile('/data/veltdemo.win', new Uint8Array(bytes)))
+          .catch((error) => console.warn('veltdemo: no window script:', error))
+          .finally(() => Module.removeRunDependency('veltdemo.win'));
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+})();
