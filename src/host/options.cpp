@@ -8,6 +8,7 @@
 #include <map>
 
 #include "driver/edition.h"
+#include "host/host_keys.h"
 #include "host/pc_keys.h"
 #include "host/recording_kind.h"
 #include "host/subtitles.h"
@@ -164,6 +165,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       "display, it runs in virtual time, as fast as the machine allows, and can trace,\n"
       "snap, record and be given keys."};
   app.set_version_flag("--version", "veltdemo 1.3");
+  app.footer("Host keys in the window (they never reach the stand-in PC):\n" + hostKeysHelp());
 
   std::string languages;
   for (const auto& l : velt::driver::editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
@@ -187,6 +189,20 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->transform(CLI::CheckedTransformer(scalings).description(""))
       ->type_name("sharp|pixel|smooth")
       ->group(window);
+  app.add_option("--speed", o.speed, "Run the whole machine X times as fast (0.25 to 16; ] and [ change it)")
+      ->check(CLI::Range(0.25, 16.0).description(""))
+      ->type_name("X")
+      ->group(window);
+
+  auto* time = "Chapters and seeking";
+  std::string startAt;
+  app.add_option("--start-at", startAt,
+                 "Start the run at a machine time, a section of the window script or a scene of the tour "
+                 "(see --chapters); the run up to there passes unseen in virtual time")
+      ->type_name("SECONDS|section:N|scene:NAME")
+      ->group(time);
+  app.add_flag("--chapters", o.listChapters, "List the tour's chapters (scenes and sections) with their machine times")
+      ->group(time);
 
   auto* watch = "Observing and recording";
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
@@ -283,6 +299,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     }
     if (!o.subtitlesFile.empty() && !subtitleFormatOf(o.subtitlesFile)) {
       throw CLI::ValidationError("--subtitles", "'" + o.subtitlesFile + "': the name ends in .vtt or .srt");
+    }
+    if (!startAt.empty()) {
+      o.startAt = parseSeekTarget(startAt, error);
+      if (!o.startAt) throw CLI::ValidationError("--start-at", error);
     }
     if (!clock.empty()) {
       auto second = parseClock(clock, error);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/seek_target.h"
 #include "host/window_scaler.h"
 #include "platform/clock.h"
 
@@ -40,6 +41,10 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   Scaling scaling = Scaling::Sharp;
+  double speed = 1.0;  // machine seconds per wall second (the window and the page)
+  // Both hosts.
+  std::optional<SeekTarget> startAt;
+  bool listChapters = false;  // --chapters: list them and end
   // Observation and recording (both hosts).
   std::string traceFile;
   std::vector<TimedSnap> snapAt;
