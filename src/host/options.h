@@ -73,6 +73,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
 // `error` on bad input.
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
+// The program's own directory under the user's cache directory, made when missing.
+std::optional<std::string> cacheDirectory(std::string& error);
 std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
 // "WxH", both even (the video's colour planes are half the size) and within
 // what the encoders take.
