@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "driver/edition.h"
+#include "driver/program_reset.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
 
@@ -22,6 +23,7 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
             const std::function<void()>& program) {
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
+  velt::resetProgram();
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
   if (!setup.dataDirectory.empty())
     dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
