@@ -27,6 +27,7 @@ Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {
   platform::trace::setSink(nullptr);
+  platform::trace::setGeometry(false);
   platform::speaker::setListener(nullptr);
   if (trace_) std::fclose(trace_);
 }
@@ -89,16 +90,48 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap,
   if (options_.narrate) narrator_.emplace(options_.lang);
 
   needsSink_ = trace_ || !matchers_.empty() || recording() || cues_ || narrator_;
-  if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
-  if (wav_.isOpen() || video_.isOpen() || speakerTap) {
-    platform::speaker::setListener([this, speakerTap](const platform::speaker::Change& change) {
-      if (wav_.isOpen()) wav_.change(change);
-      if (video_.isOpen()) video_.speakerChanged(change);
-      if (speakerTap) speakerTap(change);
-    });
-  }
-  if (gif_.isOpen()) gif_.sample(platform::clock::peek());
+  platform::trace::setGeometry(options_.traceGeometry);
+  speakerTap_ = std::move(speakerTap);
+  attachListener();
   return true;
+}
+
+void Observer::attachListener() {
+  if (!wav_.isOpen() && !video_.isOpen() && !speakerTap_) return;
+  platform::speaker::setListener([this](const platform::speaker::Change& change) {
+    if (!observing_) return;
+    if (wav_.isOpen()) wav_.change(change);
+    if (video_.isOpen()) video_.speakerChanged(change);
+    if (speakerTap_) speakerTap_(change);
+  });
+}
+
+platform::trace::Sink Observer::traceSink() {
+  if (!needsSink_) return nullptr;
+  return [this](const std::string& line) { onTraceLine(line); };
+}
+
+void Observer::powerCycled() {
+  attachListener();
+  nextKey_ = 0;
+}
+
+void Observer::startObserving(platform::MachineTime now) {
+  observing_ = true;
+  if (!observedYet_) {
+    // The first moment observed: the recordings start here, and snapshots asked
+    // for earlier can no longer be taken.
+    observedYet_ = true;
+    wav_.startAt(now, platform::speaker::frequency());
+    while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time < now) {
+      char when[64];
+      std::snprintf(when, sizeof when, "%.3f", static_cast<double>(options_.snapAt[nextSnap_].time) / 1e6);
+      warn("no snapshot " + options_.snapAt[nextSnap_].file + ": the run started after " + when + " s");
+      ++nextSnap_;
+    }
+  }
+  if (speakerTap_) speakerTap_({now, platform::speaker::frequency()});
+  if (gif_.isOpen()) gif_.sample(now);
 }
 
 void Observer::fail(const std::string& message) {
@@ -183,6 +216,7 @@ void Observer::service(platform::MachineTime now) {
     failureActedOn_ = true;
     platform::dos::halt(1, platform::dos::EndHow::Error);
   }
+  if (!observing_) return pressKeys(now);
   while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time <= now) {
     snap(options_.snapAt[nextSnap_++].file, now);
   }
@@ -191,6 +225,10 @@ void Observer::service(platform::MachineTime now) {
     video_.sample(now);
     showProgress(now, false);
   }
+  pressKeys(now);
+}
+
+void Observer::pressKeys(platform::MachineTime now) {
   // Strokes raised here reach vector 9 right after this service, in order.
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].time <= now) {
     const ScheduledKey& key = options_.keys[nextKey_++];
@@ -204,6 +242,7 @@ void Observer::service(platform::MachineTime now) {
 
 platform::MachineTime Observer::nextEvent(platform::MachineTime now) const {
   platform::MachineTime next = kNever;
+  if (!observing_) return nextKey_ < options_.keys.size() ? std::max(options_.keys[nextKey_].time, now) : next;
   if (nextSnap_ < options_.snapAt.size()) next = std::min(next, options_.snapAt[nextSnap_].time);
   if (nextKey_ < options_.keys.size()) next = std::min(next, options_.keys[nextKey_].time);
   if (gif_.isOpen()) next = std::min(next, gif_.nextSample(now));

@@ -57,6 +57,9 @@ std::string randomName() {
 // Writes the rectangle to a new file in the current directory.  The file is
 // created exclusively (never over an existing file or through a symbolic link):
 // when the name cannot be created another random name is tried, a few times.
+// The name is owned before the saver runs, since the saver can end the program
+// once the file exists (its buffer cannot be allocated, a write fails); a name
+// whose file could not be created is given up again at once.
 bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) {
   std::string dir = dos::currentDirectory();
   if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -66,13 +69,14 @@ bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) 
     const std::string file = base + ".ptr";
     if (dos::fileExists(base) || dos::fileExists(file)) continue;
     bool ok = false;
+    own(file);
     screen::saveScreenRect(x1, y1, x2, y2, base, ok);
     if (ok) {
       area.image = nullptr;
       area.fileName = file;
-      own(file);
       return true;
     }
+    disown(file);
   }
   area.fileName.clear();
   return false;
