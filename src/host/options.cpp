@@ -232,6 +232,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
       ->type_name("FILE")
       ->group(watch);
+  app.add_flag("--trace-geometry", o.traceGeometry,
+               "Add to the trace where each menu, popup and notice box and each of its texts lie (\"box\" lines)")
+      ->group(watch);
   std::vector<std::string> snapAt, snapOn;
   app.add_option("--snap-at", snapAt,
                  "Write the screen at a machine time: .png (the visible picture) or .txt (the text screen)")

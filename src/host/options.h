@@ -47,6 +47,7 @@ struct Options {
   bool listChapters = false;  // --chapters: list them and end
   // Observation and recording (both hosts).
   std::string traceFile;
+  bool traceGeometry = false;  // the trace also says where boxes and their texts lie
   std::vector<TimedSnap> snapAt;
   std::vector<MatchSnap> snapOn;
   std::vector<ScheduledKey> keys;  // sorted by time, stable
