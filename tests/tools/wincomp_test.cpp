@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,8 +24,11 @@ struct ToolRun {
 class Wincomp : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two test runs at the same time (two builds, two
+    // clones) out of each other's directories.
     dir = fs::path(::testing::TempDir()) /
-          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
