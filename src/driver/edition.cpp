@@ -4,12 +4,14 @@
 
 #include "platform/dos.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 
 namespace velt::driver {
 
 const std::vector<std::string>& editionLanguages() {
-  // A translation is its window script and its catalogue of the screens' texts.
-  static const std::vector<std::string> languages{kOriginalLanguage, "en"};
+  // A translation is its catalogue of the screens' texts (data/po/LANG.po,
+  // compiled in) and its window script (data/veltdemo.LANG.txt).
+  static const std::vector<std::string> languages = texts::languages();
   return languages;
 }
 
