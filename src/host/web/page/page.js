@@ -89,6 +89,7 @@
       if (waiter) waiter.resolve(seconds);
     },
     runStarted() {
+      if (veltdemo.firstRunMs === undefined) veltdemo.firstRunMs = performance.now();
       veltdemo.trace = [];
       tracePre.textContent = '';
       setSound(true);
@@ -202,7 +203,7 @@
       FS.mkdir('/data');
       FS.mkdir('/dos');
       Module.addRunDependency('veltdemo.win');
-      fetch('veltdemo.win')
+      fetch('veltdemo.win', {credentials: 'same-origin'})
           .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
           .then((bytes) => FS.writeFile('/data/veltdemo.win', new Uint8Array(bytes)))
           .catch((error) => console.warn('veltdemo: no window script:', error))
