@@ -46,6 +46,7 @@
     audio: null,
     ready: new Promise((resolve) => { readyResolve = resolve; }),
     lastEnd: null,
+    get toneHz() { return toneHz; },
 
     // For tests and the controls: hold the program when machine time reaches
     // `seconds`; resolves with the machine time it is held at.
@@ -139,6 +140,7 @@
   function playAgain() {
     startAudio();
     if (!REPLAY_IN_PAGE) {
+      location.hash = 'play';
       location.reload();
       return;
     }
@@ -183,6 +185,11 @@
   });
 
   playButton.addEventListener('click', play);
+  // "Play again" by loading the page anew starts at once.
+  if (location.hash === '#play') {
+    history.replaceState(null, '', location.pathname + location.search);
+    play();
+  }
   againButton.addEventListener('click', playAgain);
   soundButton.addEventListener('click', () => {
     if (!playing()) return;
