@@ -2,10 +2,10 @@
 // 640 x 350, as the program has it once its start-up is done.
 #pragma once
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "screen/graphics_settings.h"
 
 namespace bench {
 
@@ -15,10 +15,10 @@ inline void startGraphics() {
   graph::registerDriver(graph::kEga);
   graph::registerFont(graph::SmallFont);
   graph::registerFont(graph::TriplexFont);
-  initGraphicsSettingsStack();
+  velt::screen::initGraphicsSettingsStack();
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
-  soundOn = true;
-  speedFactor = 1.0;
+  velt::pacing::soundOn = true;
+  velt::pacing::speedFactor = 1.0;
 }
 
 }  // namespace bench

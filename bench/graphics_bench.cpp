@@ -116,8 +116,8 @@ BENCHMARK(ImagePut)->ArgsProduct({{200, 203}, {graph::CopyPut, graph::XorPut, gr
 void PageCopyFromPage(benchmark::State& state) {
   bench::startGraphics();
   for (auto _ : state) {
-    setPageOrigin(0, 0, PageArea::Window);
-    copyFromPage(0, 100, 80, 174);
+    setPageOrigin(0, 0, velt::script::PageArea::Window);
+    velt::script::copyFromPage(0, 100, 80, 174);
   }
 }
 BENCHMARK(PageCopyFromPage);
@@ -125,8 +125,8 @@ BENCHMARK(PageCopyFromPage);
 void PageCopySaveToPage(benchmark::State& state) {
   bench::startGraphics();
   for (auto _ : state) {
-    setPageOrigin(0, kSavedAreaRow, PageArea::Saved);
-    saveToPage(0, 100, 80, 174);
+    setPageOrigin(0, velt::script::kSavedAreaRow, velt::script::PageArea::Saved);
+    velt::script::saveToPage(0, 100, 80, 174);
   }
 }
 BENCHMARK(PageCopySaveToPage);

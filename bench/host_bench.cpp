@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "driver/pacing.h"
 #include "host/run.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 
 namespace {
@@ -33,8 +33,8 @@ void StartUpShutDown(benchmark::State& state) {
   const host::RunSetup s = setupWithScript();
   for (auto _ : state) {
     const int code = host::runHosted(o, s, [] {
-      startUp();
-      shutDown();
+      velt::driver::startUp();
+      velt::driver::shutDown();
     });
     if (code != 0) state.SkipWithError("the start-up failed");
   }
@@ -47,10 +47,10 @@ void TenMinuteWait(benchmark::State& state) {
   double machineSeconds = 0;
   for (auto _ : state) {
     host::runHosted(o, {}, [&] {
-      startPacing();
-      for (int i = 0; i < 9; ++i) pauseMs(65535);
+      velt::pacing::startPacing();
+      for (int i = 0; i < 9; ++i) velt::pacing::pauseMs(65535);
       uint32_t from = 0;
-      waitSeconds(600 - 9 * 65, from);
+      velt::pacing::waitSeconds(600 - 9 * 65, from);
       machineSeconds = static_cast<double>(platform::clock::peek()) / 1e6;
     });
   }

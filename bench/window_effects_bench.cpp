@@ -19,7 +19,7 @@ namespace {
 struct LargeWindow {
   LargeWindow() {
     bench::startGraphics();
-    ws.openSource(std::make_unique<MemoryRecordSource>(""));
+    ws.openSource(std::make_unique<velt::script::MemoryRecordSource>(""));
     for (int i = 0; i < 12; ++i) ws.lines.addString(cp("Большое окно: строка текста во всю ширину экрана"));
     ws.xsize = 2.4;
     ws.ysize = 1.3;
@@ -33,10 +33,10 @@ struct LargeWindow {
     ws.lines.done();
     ws.commands.done();
   }
-  WindowScript ws;
+  velt::script::WindowScript ws;
 };
 
-using Effect = void (*)(WindowScript&);
+using Effect = void (*)(velt::script::WindowScript&);
 
 void run(benchmark::State& state, Effect show, Effect hide) {
   LargeWindow w;
@@ -52,12 +52,12 @@ void run(benchmark::State& state, Effect show, Effect hide) {
                                                    static_cast<double>(state.iterations()));
 }
 
-void showWindow(WindowScript& w) { w.showWindow(); }
-void hideWindow(WindowScript& w) { w.hideWindow(); }
+void showWindow(velt::script::WindowScript& w) { w.showWindow(); }
+void hideWindow(velt::script::WindowScript& w) { w.hideWindow(); }
 
 void ShowHide(benchmark::State& state) { run(state, showWindow, hideWindow); }
-void ZigzagShowHide(benchmark::State& state) { run(state, zigzagShow, zigzagHide); }
-void SpiralShowHide(benchmark::State& state) { run(state, spiralShow, spiralHide); }
+void ZigzagShowHide(benchmark::State& state) { run(state, velt::script::zigzagShow, velt::script::zigzagHide); }
+void SpiralShowHide(benchmark::State& state) { run(state, velt::script::spiralShow, velt::script::spiralHide); }
 BENCHMARK(ShowHide);
 BENCHMARK(ZigzagShowHide);
 BENCHMARK(SpiralShowHide);

@@ -8,6 +8,8 @@
 
 #include "platform/dos.h"
 
+namespace velt::containers {
+
 namespace dos = platform::dos;
 
 Str lowerCase866(std::string_view s) {
@@ -239,3 +241,5 @@ bool StringList::nextString(ListCursor& cursor, Str& s) const {
   s = stringOf(record);
   return true;
 }
+
+}  // namespace velt::containers

@@ -9,7 +9,15 @@
 #include <string>
 #include <string_view>
 
-using Str = std::string;  // a code page 866 string of at most 255 characters
+namespace velt {
+
+// The program's string: code page 866 text of at most 255 characters, used by
+// every layer.
+using Str = std::string;
+
+}  // namespace velt
+
+namespace velt::containers {
 
 // Code page 866 lower-casing of the Latin and Cyrillic capitals (not Ё).
 Str lowerCase866(std::string_view s);
@@ -89,3 +97,5 @@ struct ShortStr {
   Str str() const { return Str(data, len); }
   std::string_view view() const { return std::string_view(data, len); }
 };
+
+}  // namespace velt::containers

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::diagram {
 
 namespace graph = platform::graph;
 
@@ -234,8 +236,8 @@ void drawSymbol(const Pen& p, CellKind kind) {
 }  // namespace
 
 void drawCellSymbol(int16_t column, int16_t row, CellKind kind) {
-  pushGraphicsSettings();
-  const bool pointerWasShown = hideMousePointer();
+  screen::pushGraphicsSettings();
+  const bool pointerWasShown = input::hideMousePointer();
 
   const int x = cellLeft(column);
   const int y = cellTop(row);
@@ -255,12 +257,12 @@ void drawCellSymbol(int16_t column, int16_t row, CellKind kind) {
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   drawSymbol(Pen{x, y}, kind);
 
-  popGraphicsSettings();
-  if (pointerWasShown) showMousePointer();
+  screen::popGraphicsSettings();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void drawMapGlyph(int16_t column, int16_t row, CellKind kind) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setColour(7);
   const Pen p{glyphLeft(column), glyphTop(row)};
   switch (kind) {
@@ -398,5 +400,7 @@ void drawMapGlyph(int16_t column, int16_t row, CellKind kind) {
       // 0 and 18 have no glyph.
       break;
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::diagram

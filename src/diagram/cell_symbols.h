@@ -6,6 +6,8 @@
 
 #include "diagram/diagram_view.h"
 
+namespace velt::diagram {
+
 // Cell codes.  27..37 are the "on" switches 0..10, 38..48 the "off" switches.
 enum CellCode : CellKind {
   kEmptyCell = 0,
@@ -61,3 +63,5 @@ void drawCellSymbol(int16_t column, int16_t row, CellKind kind);
 // Draws the miniature of `kind` in map cell (column 1..20, row 1..45) in light
 // grey.  The caller takes the pointer off first.
 void drawMapGlyph(int16_t column, int16_t row, CellKind kind);
+
+}  // namespace velt::diagram

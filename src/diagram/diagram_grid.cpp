@@ -8,11 +8,16 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
+#include "texts/texts.h"
+
+namespace velt::diagram {
+
+using texts::tr;
 
 namespace graph = platform::graph;
 
@@ -49,8 +54,8 @@ void drawMapWhole() {
   graph::setColour(11);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
-  graph::outTextXY(12, 110, cp("F5 - меню"));
-  graph::outTextXY(12, 120, cp("Alt-Z - размер"));
+  graph::outTextXY(12, 110, tr("F5 - меню"));
+  graph::outTextXY(12, 120, tr("Alt-Z - размер"));
 }
 
 void drawMapZoomed() {
@@ -110,8 +115,8 @@ bool cellShowsSomething(int16_t column, int16_t row) {
 
 void redrawDiagramWindow() {
   const DiagramView& v = diagramView;
-  pushGraphicsSettings();
-  hideMousePointer();
+  screen::pushGraphicsSettings();
+  input::hideMousePointer();
   graph::setFillStyle(graph::SolidFill, 0);
   graph::setColour(1);
   for (int16_t r = 1; r <= kWindowRows; ++r) {
@@ -130,15 +135,15 @@ void redrawDiagramWindow() {
       if (code != kEmptyCell) drawCellSymbol(c, r, code);
     }
   }
-  popGraphicsSettings();
-  showMousePointer();
+  screen::popGraphicsSettings();
+  input::showMousePointer();
 }
 
 void toggleCursorFrame() {
   const DiagramView& v = diagramView;
-  const bool pointerWasShown = hideMousePointer();
+  const bool pointerWasShown = input::hideMousePointer();
   if (v.cursorFrameOn) {
-    pushGraphicsSettings();
+    screen::pushGraphicsSettings();
     graph::setColour(DiagramView::cursorColour);
     graph::setWriteMode(graph::XorPut);
     const int x1 = v.cursorColumn * kCellWidth + 80;
@@ -152,15 +157,15 @@ void toggleCursorFrame() {
     graph::line(x2, y2, x1, y2);
     graph::line(x1, y2, x1, y1);
     graph::setWriteMode(graph::CopyPut);
-    popGraphicsSettings();
+    screen::popGraphicsSettings();
     drawCoordinateReadout();
   }
-  if (pointerWasShown) showMousePointer();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void drawCoordinateReadout() {
   const DiagramView& v = diagramView;
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setTextJustify(graph::LeftText, graph::TopText);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setColour(11);
@@ -170,19 +175,19 @@ void drawCoordinateReadout() {
   const std::string text =
       std::to_string(v.originRow + v.cursorRow - 1) + kMiddleDot + std::to_string(v.originColumn + v.cursorColumn - 1);
   graph::outTextXY(v.screenRight - graph::textWidth(text) - 5, kReadoutTop + 1, text);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void drawMapPanel() {
-  pushGraphicsSettings();
-  hideMousePointer();
+  screen::pushGraphicsSettings();
+  input::hideMousePointer();
   graph::setColour(1);
   if (diagramView.mapZoomed)
     drawMapZoomed();
   else
     drawMapWhole();
-  popGraphicsSettings();
-  showMousePointer();
+  screen::popGraphicsSettings();
+  input::showMousePointer();
 }
 
 void refreshMapPanel() {
@@ -192,10 +197,10 @@ void refreshMapPanel() {
 }
 
 void clearLeftPanel() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setFillStyle(graph::SolidFill, 0);
   graph::bar(0, 0, kLeftPanelRight, diagramView.screenBottom);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void showStatusText(std::string_view text) {
@@ -204,8 +209,8 @@ void showStatusText(std::string_view text) {
   if (shown == v.lastStatusText) return;
   v.lastStatusText = shown;
 
-  const bool pointerWasShown = hideMousePointer();
-  pushGraphicsSettings();
+  const bool pointerWasShown = input::hideMousePointer();
+  screen::pushGraphicsSettings();
   graph::setColour(10);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::BottomText);
@@ -218,8 +223,10 @@ void showStatusText(std::string_view text) {
       graph::outTextXY(kStatusLeft, bottom, " " + lines[i]);
     }
   }
-  popGraphicsSettings();
-  if (pointerWasShown) showMousePointer();
+  screen::popGraphicsSettings();
+  if (pointerWasShown) input::showMousePointer();
   // Traced once the strip shows the text, so that a snapshot taken on this line sees it.
   platform::trace::Event("status").str("text", shown).emit();
 }
+
+}  // namespace velt::diagram

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace velt::diagram {
+
 constexpr int kWindowColumns = 7;
 constexpr int kWindowRows = 6;
 
@@ -30,3 +32,5 @@ void clearLeftPanel();
 // Shows up to four lines, separated by the character with code 1, in the status
 // strip; the text that the strip shows already is not drawn again.
 void showStatusText(std::string_view text);
+
+}  // namespace velt::diagram

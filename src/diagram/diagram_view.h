@@ -7,6 +7,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::diagram {
+
 using CellKind = uint8_t;  // 0..48; 0 is an empty cell
 
 constexpr int kGridSize = 102;  // columns and rows 0..101; 1..100 hold the diagram
@@ -28,3 +30,8 @@ struct DiagramView {
 };
 
 extern DiagramView diagramView;
+
+// The view's limits become the started graphics mode's last column and row.
+void fitDiagramViewToScreen();
+
+}  // namespace velt::diagram

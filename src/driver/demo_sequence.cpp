@@ -7,12 +7,11 @@
 
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "driver/driver.h"
-#include "driver/pacing.h"
 #include "driver/sample_diagram.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/trace.h"
 #include "scenes/compile_run.h"
@@ -22,8 +21,14 @@
 #include "scenes/statistics.h"
 #include "scenes/title_screen.h"
 #include "scenes/tour_scenes.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
+
+namespace velt::driver {
+
+using texts::tr;
 
 namespace trace = platform::trace;
 
@@ -43,7 +48,7 @@ struct Placement {
   Point inSlot;     // where the pointer picks the icon
   Point target;     // where it lets it go, inside the window cell
   Cell windowCell;  // the cell that receives the symbol
-  CellKind kind;
+  diagram::CellKind kind;
   Cell frameBefore;  // where the cursor frame stands before
 };
 
@@ -68,35 +73,40 @@ constexpr Point kFillSlotPoint = {30, 295};
 // short) step by step.
 void beginStep(int n) { trace::Event("step").num("n", n).emit(); }
 
-void showPointer() { showPointerAt(pointerX, pointerY); }
-void hidePointer() { hidePointerAt(pointerX, pointerY); }
-void glideTo(Point p) { movePointer(pointerX, pointerY, p.x, p.y); }
-void waitOneSecond() { waitSeconds(1, waitStart); }
+void showPointer() { input::showPointerAt(input::pointerX, input::pointerY); }
+void hidePointer() { input::hidePointerAt(input::pointerX, input::pointerY); }
+void glideTo(Point p) { input::movePointer(input::pointerX, input::pointerY, p.x, p.y); }
+void waitOneSecond() {
+  uint32_t start = 0;
+  pacing::waitSeconds(1, start);
+}
 
-void clearGrid() { std::fill(std::begin(diagramView.grid), std::end(diagramView.grid), CellKind{0}); }
+void clearGrid() {
+  std::fill(std::begin(diagram::diagramView.grid), std::end(diagram::diagramView.grid), diagram::CellKind{0});
+}
 
 void setCursor(Cell c) {
-  diagramView.cursorColumn = c.column;
-  diagramView.cursorRow = c.row;
+  diagram::diagramView.cursorColumn = c.column;
+  diagram::diagramView.cursorRow = c.row;
 }
 
 // The same entries both times: the parent directory, four programs, three drives.
 void fillFileList() {
-  for (const char* name : {"..", "test1", "table", "root", "prnio"}) addFileEntry(name);
-  for (char drive : {'A', 'B', 'C'}) addDriveEntry(drive);
+  for (const char* name : {"..", "test1", "table", "root", "prnio"}) scenes::addFileEntry(name);
+  for (char drive : {'A', 'B', 'C'}) scenes::addDriveEntry(drive);
 }
 
 void pickFile(const char* macro) {
   fillFileList();
-  macroText = macro;
-  runFileMenu("", "");
+  input::macroText = macro;
+  scenes::runFileMenu("", "");
 }
 
 void place(const Placement& p, bool first) {
   if (first) {
-    diagramView.cursorFrameOn = false;
-    pointerX = 320;
-    pointerY = 175;
+    diagram::diagramView.cursorFrameOn = false;
+    input::pointerX = 320;
+    input::pointerY = 175;
   }
   showPointer();
   glideTo(p.inSlot);
@@ -104,25 +114,25 @@ void place(const Placement& p, bool first) {
 
   // The frame leaves the cell it stood on (for the first placement it appears
   // at the window's first cell instead).
-  diagramView.cursorFrameOn = true;
+  diagram::diagramView.cursorFrameOn = true;
   setCursor(p.frameBefore);
-  toggleCursorFrame();
+  diagram::toggleCursorFrame();
 
   // The slot lights up while the pointer carries its symbol over.
-  diagramView.cursorFrameOn = false;
+  diagram::diagramView.cursorFrameOn = false;
   hidePointer();
-  framePaletteSlot(p.slot.column, p.slot.row);
+  scenes::framePaletteSlot(p.slot.column, p.slot.row);
   showPointer();
   glideTo(p.target);
   hidePointer();
-  unframePaletteSlot(p.slot.column, p.slot.row);
+  scenes::unframePaletteSlot(p.slot.column, p.slot.row);
 
-  diagramView.cursorFrameOn = true;
-  diagramView.cell(diagramView.originColumn + p.windowCell.column - 1, diagramView.originRow + p.windowCell.row - 1) =
-      p.kind;
-  redrawDiagramWindow();
+  diagram::diagramView.cursorFrameOn = true;
+  diagram::diagramView.cell(diagram::diagramView.originColumn + p.windowCell.column - 1,
+                            diagram::diagramView.originRow + p.windowCell.row - 1) = p.kind;
+  diagram::redrawDiagramWindow();
   setCursor(p.windowCell);
-  toggleCursorFrame();
+  diagram::toggleCursorFrame();
 }
 
 // Step 9: the cursor goes back to the second symbol, then the pointer to the
@@ -130,32 +140,32 @@ void place(const Placement& p, bool first) {
 void pointAtFill() {
   showPointer();
   glideTo({391, 77});
-  toggleCursorFrame();
+  diagram::toggleCursorFrame();
   setCursor({4, 2});
-  toggleCursorFrame();
+  diagram::toggleCursorFrame();
   glideTo(kFillSlotPoint);
-  diagramView.cursorFrameOn = true;
-  toggleCursorFrame();
-  diagramView.cursorFrameOn = false;
+  diagram::diagramView.cursorFrameOn = true;
+  diagram::toggleCursorFrame();
+  diagram::diagramView.cursorFrameOn = false;
   hidePointer();
-  framePaletteSlot(kFillSlot.column, kFillSlot.row);
+  scenes::framePaletteSlot(kFillSlot.column, kFillSlot.row);
   showPointer();
 }
 
 // Step 13: the map in the left panel, zoomed, whole, zoomed again, each form
 // announced by a notice.
 void showMapForms() {
-  diagramView.mapRefreshOff = false;
+  diagram::diagramView.mapRefreshOff = false;
   struct Form {
     bool zoomed;
     const char* label;
   };
   for (const Form& form : {Form{true, "x10"}, Form{false, "x1"}, Form{true, "x10"}}) {
-    diagramView.mapZoomed = form.zoomed;
-    showNotice(cp(" Укрупнение ") + form.label + " ", 0);
+    diagram::diagramView.mapZoomed = form.zoomed;
+    screen::showNotice(tr(" Укрупнение ") + form.label + " ", 0);
     waitOneSecond();
-    hideNotice();
-    refreshMapPanel();
+    screen::hideNotice();
+    diagram::refreshMapPanel();
     waitOneSecond();
   }
 }
@@ -163,11 +173,11 @@ void showMapForms() {
 // One position of a scroll.  The first position of a direction only redraws
 // the window; the map follows from the second on.
 void scrollTo(int16_t column, int16_t row, bool refreshMap) {
-  diagramView.originColumn = column;
-  diagramView.originRow = row;
+  diagram::diagramView.originColumn = column;
+  diagram::diagramView.originRow = row;
   hidePointer();
-  redrawDiagramWindow();
-  if (refreshMap) refreshMapPanel();
+  diagram::redrawDiagramWindow();
+  if (refreshMap) diagram::refreshMapPanel();
   showPointer();
   trace::Event("scroll").num("column", column).num("row", row).flag("map", refreshMap).emit();
 }
@@ -176,14 +186,14 @@ void scrollTo(int16_t column, int16_t row, bool refreshMap) {
 // its lower edge.
 void scrollRight() {
   glideTo(kRightEdge);
-  scrollTo(2, diagramView.originRow, false);
-  for (int16_t column = 3; column <= 6; ++column) scrollTo(column, diagramView.originRow, true);
+  scrollTo(2, diagram::diagramView.originRow, false);
+  for (int16_t column = 3; column <= 6; ++column) scrollTo(column, diagram::diagramView.originRow, true);
 }
 
 void scrollDown() {
   glideTo(kLowerEdge);
   scrollTo(4, 2, false);
-  for (int16_t row = 3; row <= 6; ++row) scrollTo(diagramView.originColumn, row, true);
+  for (int16_t row = 3; row <= 6; ++row) scrollTo(diagram::diagramView.originColumn, row, true);
 }
 
 // The pointer rests a second on the Compile button before the compiler starts.
@@ -197,64 +207,64 @@ void pressCompile() {
 
 void runDemoSequence() {
   beginStep(1);
-  titleScreen();
+  scenes::titleScreen();
   applyInitialSettings();
 
   beginStep(2);
-  rebuildMainScreen();
-  playSection();  // D1
+  scenes::rebuildMainScreen();
+  script::playSection();  // D1
 
   beginStep(3);
-  userLevelScene();
-  playSection();  // D2
+  scenes::userLevelScene();
+  script::playSection();  // D2
 
   beginStep(4);
-  quickHelpScene();
-  playSection();  // D3
+  scenes::quickHelpScene();
+  script::playSection();  // D3
 
   beginStep(5);
-  fileListFirstItem = cp("Новый");
+  scenes::fileListFirstItem = tr("Новый");
   pickFile("m,25 mb1 m,10 mb1 m,-30 mb1 mb1");
 
   beginStep(6);
-  diagramView.programName = "FIRST";
+  diagram::diagramView.programName = "FIRST";
 
   beginStep(7);
-  macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
+  input::macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
   Str fileName = "NONAME";
-  inputBox(cp("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
-  playSection();                                          // D4
+  toolkit::inputBox(tr("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
+  script::playSection();                                           // D4
 
   beginStep(8);
   for (const Placement& p : kPlacements) {
     place(p, &p == &kPlacements.front());
-    playSection();  // D5..D8
+    script::playSection();  // D5..D8
   }
 
   beginStep(9);
   pointAtFill();
-  playSection();  // D9
+  script::playSection();  // D9
 
   beginStep(10);
   hidePointer();
-  keywordHelpScene();
-  playSection();  // D10
+  scenes::keywordHelpScene();
+  script::playSection();  // D10
 
   beginStep(11);
   clearGrid();
   pickFile("m,45 mb1 mb1");  // "root"
-  diagramView.programName = "FIRST";
+  diagram::diagramView.programName = "FIRST";
   hidePointer();
 
   beginStep(12);
   writeSampleDiagram();
-  redrawDiagramWindow();
-  playSection();  // D11
+  diagram::redrawDiagramWindow();
+  script::playSection();  // D11
   showPointer();
 
   beginStep(13);
   showMapForms();
-  playSection();  // D12
+  script::playSection();  // D12
 
   beginStep(14);
   scrollRight();
@@ -263,39 +273,41 @@ void runDemoSequence() {
   scrollDown();
 
   beginStep(16);
-  diagramView.mapRefreshOff = true;
-  drawPalettePanel();
+  diagram::diagramView.mapRefreshOff = true;
+  scenes::drawPalettePanel();
   showPointer();
   pressCompile();
-  playSection();  // D13
+  script::playSection();  // D13
 
   beginStep(17);
-  compileScene(1);
+  scenes::compileScene(1);
   hidePointer();
-  playSection();  // D14
+  script::playSection();  // D14
 
   beginStep(18);
-  programRunScene(1);
-  playSection();  // D15
+  scenes::programRunScene(1);
+  script::playSection();  // D15
 
   beginStep(19);
-  configurationScene();
-  playSection();  // D16
+  scenes::configurationScene();
+  script::playSection();  // D16
 
   beginStep(20);
   showPointer();
   pressCompile();
-  compileScene(2);
-  playSection();  // D17
+  scenes::compileScene(2);
+  script::playSection();  // D17
 
   beginStep(21);
-  programRunScene(2);
-  playSection();  // D18
+  scenes::programRunScene(2);
+  script::playSection();  // D18
 
   beginStep(22);
-  statisticsScene();
-  playSection();  // D19
+  scenes::statisticsScene();
+  script::playSection();  // D19
 
   beginStep(23);
-  titleScreen();
+  scenes::titleScreen();
 }
+
+}  // namespace velt::driver

@@ -8,4 +8,8 @@
 // map was refreshed with it).
 #pragma once
 
+namespace velt::driver {
+
 void runDemoSequence();
+
+}  // namespace velt::driver

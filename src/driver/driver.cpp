@@ -4,20 +4,20 @@
 #include <string>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "driver/demo_sequence.h"
 #include "driver/edition.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+
+namespace velt::driver {
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
-
-uint32_t waitStart = 0;
 
 namespace {
 
@@ -38,33 +38,34 @@ void startUp() {
   registerOrFail(graph::registerFont(graph::SmallFont), "Error registering font: ");
   registerOrFail(graph::registerFont(graph::TriplexFont), "Error registering font: ");
   // 2.
-  initGraphicsSettingsStack();
+  screen::initGraphicsSettingsStack();
   // 3. Speed 1, sound on, the keyboard hook and the print-screen inspector.
-  startPacing();
+  pacing::startPacing();
   // 4. Still in text mode: a missing script is reported there and ends the run.
-  openScript(scriptFileName());
+  script::openScript(scriptFileName());
   // 5. The playback pointer is the only pointer of the run.
-  leaveOutMouseHandler = true;
-  playbackMode = true;
+  screen::leaveOutMouseHandler = true;
+  input::playbackMode = true;
   // 6.
-  startGraphics();
+  screen::startGraphics();
+  diagram::fitDiagramViewToScreen();
   // 7. (startGraphics has built them already; building is done once.)
-  buildPointerSprites();
+  input::buildPointerSprites();
   // 8. The real mouse takes no part in the run.
-  disableMouse();
+  input::disableMouse();
 }
 
 void applyInitialSettings() {
-  std::fill(std::begin(diagramView.grid), std::end(diagramView.grid), CellKind{0});
-  diagramView.originColumn = 1;
-  diagramView.originRow = 1;
-  diagramView.cursorColumn = 1;
-  diagramView.cursorRow = 1;
-  diagramView.cursorFrameOn = true;
-  diagramView.mapRefreshOff = true;
-  diagramView.mapZoomed = true;
-  pointerX = 1;
-  pointerY = 1;
+  std::fill(std::begin(diagram::diagramView.grid), std::end(diagram::diagramView.grid), diagram::CellKind{0});
+  diagram::diagramView.originColumn = 1;
+  diagram::diagramView.originRow = 1;
+  diagram::diagramView.cursorColumn = 1;
+  diagram::diagramView.cursorRow = 1;
+  diagram::diagramView.cursorFrameOn = true;
+  diagram::diagramView.mapRefreshOff = true;
+  diagram::diagramView.mapZoomed = true;
+  input::pointerX = 1;
+  input::pointerY = 1;
 }
 
 void shutDown() {
@@ -77,3 +78,5 @@ void runDemo() {
   runDemoSequence();
   shutDown();
 }
+
+}  // namespace velt::driver

@@ -2,14 +2,7 @@
 // the program is a platform::dos::ProgramEnd that unwinds to the host.
 #pragma once
 
-#include <cstdint>
-
-// The original's window script, as the program opens it (driver/edition.h names
-// the translations' ones).
-constexpr const char* kScriptFileName = "veltdemo.win";
-
-// The start variable that the tour passes to waitSeconds.
-extern uint32_t waitStart;
+namespace velt::driver {
 
 // Start-up, the demo sequence, shutdown.  Returns when the tour is complete (the
 // graphics closed); every other end throws.
@@ -21,3 +14,5 @@ void startUp();
 // applied by the sequence once, right after the opening title screen.
 void applyInitialSettings();
 void shutDown();
+
+}  // namespace velt::driver

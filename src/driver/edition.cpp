@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "driver/driver.h"
 #include "platform/dos.h"
+#include "script/window_script.h"
+
+namespace velt::driver {
 
 const std::vector<std::string>& editionLanguages() {
   // A translation is its window script and its catalogue of the screens' texts.
@@ -17,8 +19,10 @@ bool isEditionLanguage(std::string_view language) {
 }
 
 std::string scriptFileNameFor(std::string_view language) {
-  if (language.empty() || language == kOriginalLanguage) return kScriptFileName;
+  if (language.empty() || language == kOriginalLanguage) return script::kScriptFileName;
   return "veltdemo." + std::string(language) + ".win";
 }
 
 std::string scriptFileName() { return scriptFileNameFor(platform::dos::config().language); }
+
+}  // namespace velt::driver

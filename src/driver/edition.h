@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velt::driver {
+
 // The original's language: its texts are the program's own, its window script is
 // veltdemo.win.
 constexpr const char* kOriginalLanguage = "ru";
@@ -20,3 +22,5 @@ bool isEditionLanguage(std::string_view language);
 std::string scriptFileNameFor(std::string_view language);
 // The one of the machine's language.
 std::string scriptFileName();
+
+}  // namespace velt::driver

@@ -1,11 +1,13 @@
 #include "driver/sample_diagram.h"
 
+namespace velt::driver {
+
 namespace {
 
 // Laid out as the diagram stands: the main line down column 4 from Begin (row 1)
 // to End (row 22), the loop back up along column 12, the two branches of the
 // root test in between.
-constexpr std::array<std::array<CellKind, kSampleColumns>, kSampleRows> kRows = {{
+constexpr std::array<std::array<diagram::CellKind, kSampleColumns>, kSampleRows> kRows = {{
     //  3   4   5   6   7   8   9  10  11  12
     {{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},      // 1
     {{0, 6, 0, 0, 0, 0, 0, 0, 0, 0}},      // 2
@@ -34,20 +36,22 @@ constexpr std::array<std::array<CellKind, kSampleColumns>, kSampleRows> kRows = 
 constexpr int occupiedCells() {
   int n = 0;
   for (const auto& row : kRows)
-    for (CellKind kind : row) n += kind != 0;
+    for (diagram::CellKind kind : row) n += kind != 0;
   return n;
 }
 static_assert(occupiedCells() == 90, "the sample program has 90 cells");
 
 }  // namespace
 
-const std::array<std::array<CellKind, kSampleColumns>, kSampleRows> sampleDiagram = kRows;
+const std::array<std::array<diagram::CellKind, kSampleColumns>, kSampleRows> sampleDiagram = kRows;
 
 void writeSampleDiagram() {
   for (int r = 0; r < kSampleRows; ++r) {
     for (int c = 0; c < kSampleColumns; ++c) {
-      const CellKind kind = sampleDiagram[r][c];
-      if (kind != 0) diagramView.cell(kSampleFirstColumn + c, r + 1) = kind;
+      const diagram::CellKind kind = sampleDiagram[r][c];
+      if (kind != 0) diagram::diagramView.cell(kSampleFirstColumn + c, r + 1) = kind;
     }
   }
 }
+
+}  // namespace velt::driver

@@ -12,8 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/ega.h"
+#include "host/screen_sampler.h"
 
 namespace host {
 
@@ -23,10 +22,7 @@ struct GifRecorder::Impl {
   ScreenImage previous;  // what the last recorded frame shows
   bool havePrevious = false;
   std::array<uint32_t, 16> globalColours{};
-  platform::MachineTime lastSample = 0;
-  // What the screen looked like to the change counters at the last sample.
-  uint64_t egaGeneration = 0, textGeneration = 0;
-  bool blinkCursor = false, blinkCharacters = false, textMode = false;
+  ScreenSampler sampler{kFrameSpacing};
   // The frame waiting for its delay: written when the next one comes.
   struct Pending {
     platform::MachineTime time = 0;
@@ -39,13 +35,6 @@ struct GifRecorder::Impl {
   int written = 0;
   bool failed = false;
   std::string failure;
-
-  bool changedSinceSample(platform::MachineTime now) const {
-    if (!havePrevious) return true;
-    if (platform::ega::generation() != egaGeneration || platform::bios::textGeneration() != textGeneration) return true;
-    if (inTextMode() != textMode) return true;
-    return textMode && (cursorBlinkOn(now) != blinkCursor || characterBlinkOn(now) != blinkCharacters);
-  }
 
   static ColorMapObject* colourMap(const std::array<uint32_t, 16>& colours) {
     GifColorType entries[16];
@@ -96,23 +85,12 @@ struct GifRecorder::Impl {
 
   void record(platform::MachineTime now, const ScreenImage& image) {
     // The rectangle that changed; everything when the colours changed.
-    int left = 0, top = 0, right = kScreenWidth - 1, bottom = kScreenHeight - 1;
-    if (havePrevious && image.colours == previous.colours) {
-      left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
-      for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* a = &image.pixels[y * kScreenWidth];
-        const uint8_t* b = &previous.pixels[y * kScreenWidth];
-        for (int x = 0; x < kScreenWidth; ++x) {
-          if (a[x] != b[x]) {
-            if (x < left) left = x;
-            if (x > right) right = x;
-            if (y < top) top = y;
-            bottom = y;
-          }
-        }
-      }
-      if (right < 0) return;  // the counters moved but the picture is the same
+    PixelRect changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    if (havePrevious) {
+      changed = changedRect(image, previous);
+      if (changed.empty()) return;  // the counters moved but the picture is the same
     }
+    const int left = changed.left, top = changed.top, right = changed.right, bottom = changed.bottom;
     writePending(now);
     pending.time = now;
     pending.left = left;
@@ -187,31 +165,16 @@ void GifRecorder::sample(platform::MachineTime now) { takeSample(now, false); }
 
 void GifRecorder::takeSample(platform::MachineTime now, bool force) {
   Impl& m = *impl_;
-  if (!m.gif) return;
-  if (!force && m.havePrevious && now < m.lastSample + kFrameSpacing) return;
-  if (!m.changedSinceSample(now)) return;
+  if (!m.gif || !m.sampler.due(now, force)) return;
   ScreenImage image;
   captureScreen(now, image);
-  m.lastSample = now;
-  m.egaGeneration = platform::ega::generation();
-  m.textGeneration = platform::bios::textGeneration();
-  m.textMode = image.textMode;
-  m.blinkCursor = cursorBlinkOn(now);
-  m.blinkCharacters = characterBlinkOn(now);
+  m.sampler.looked(now, image);
   m.record(now, image);
 }
 
 platform::MachineTime GifRecorder::nextSample(platform::MachineTime now) const {
   const Impl& m = *impl_;
-  if (!m.gif) return std::numeric_limits<platform::MachineTime>::max();
-  const platform::MachineTime earliest = m.havePrevious ? m.lastSample + kFrameSpacing : now;
-  platform::MachineTime due = std::numeric_limits<platform::MachineTime>::max();
-  if (m.changedSinceSample(now)) {
-    due = now;
-  } else if (m.textMode) {
-    due = nextBlinkChange(now);
-  }
-  return due == std::numeric_limits<platform::MachineTime>::max() ? due : std::max(due, earliest);
+  return m.gif ? m.sampler.next(now) : ScreenSampler::kNever;
 }
 
 bool GifRecorder::finish(platform::MachineTime end, std::string& error) {

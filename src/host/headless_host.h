@@ -13,6 +13,8 @@ class HeadlessHost final : public platform::clock::Attendant {
   explicit HeadlessHost(Observer& observer) : observer_(observer) {}
 
   platform::clock::Source& source() { return source_; }
+  // Machine time 0 again, after a power-on for a seek back.
+  void restartClock() { source_ = platform::clock::VirtualSource(0); }
   void service(platform::MachineTime now) override { observer_.service(now); }
   platform::MachineTime nextEvent(platform::MachineTime now) override { return observer_.nextEvent(now); }
 

@@ -77,6 +77,16 @@ void LiveAudio::change(unsigned hz) {
   queue_.push_back({Clock::now() + latency_, hz});
 }
 
+void LiveAudio::setVolume(int percent) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  volume_ = std::clamp(percent, 0, 100);
+}
+
+void LiveAudio::setSilenced(bool silenced) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  silenced_ = silenced;
+}
+
 void LiveAudio::callback(void* self, uint8_t* stream, int bytes) {
   static_cast<LiveAudio*>(self)->fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
@@ -86,6 +96,9 @@ void LiveAudio::fill(float* out, int n) {
   const Clock::time_point start = Clock::now();
   int done = 0;
   std::unique_lock<std::mutex> lock(mutex_);
+  const float from = gain_;
+  const float to = silenced_ ? 0.0f : static_cast<float>(volume_) / 100.0f;
+  gain_ = to;
   while (done < n) {
     int until = n;
     bool apply = false;
@@ -108,9 +121,11 @@ void LiveAudio::fill(float* out, int n) {
       queue_.pop_front();
     }
   }
-  const float gain = gain_;
-  if (gain != 1.0f)
-    for (int i = 0; i < n; ++i) out[i] *= gain;
+  lock.unlock();
+  // A new level ramps in over the block, so that it does not click.
+  if (from != 1.0f || to != 1.0f) {
+    for (int i = 0; i < n; ++i) out[i] *= from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
+  }
 }
 
 }  // namespace host

@@ -30,8 +30,11 @@ class LiveAudio {
   bool isOpen() const { return device_ != 0; }
   // From the program thread: the speaker changed to `hz` (0: silence) now.
   void change(unsigned hz);
-  // The loudness, 0 to 100 % of the full square wave.
-  void setVolume(int percent) { gain_ = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; }
+  // The loudness, 0 to 100 %; silenced (while paused) it plays nothing and keeps
+  // the speaker's state for when it goes on.
+  void setVolume(int percent);
+  int volume() const { return volume_; }
+  void setSilenced(bool silenced);
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);
@@ -48,7 +51,9 @@ class LiveAudio {
   std::unique_ptr<SquareWave> wave_;
   std::mutex mutex_;
   std::deque<Change> queue_;
-  std::atomic<float> gain_{1.0f};
+  int volume_ = 100;
+  bool silenced_ = false;
+  float gain_ = 1.0f;  // what the callback last played at, to ramp to a new level
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/sdl_keys.h"
+#include "host/time_controls.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -39,56 +40,19 @@ void forEachCharacter(const char* text, F f) {
 
 }  // namespace
 
-// Real time; waiting sleeps in SDL's event wait, so that a key, a closed window
-// or an exposed window wakes the program at once.
-class LiveHost::Clock final : public platform::clock::Source {
- public:
-  explicit Clock(LiveHost& host) : host_(host), origin_(Steady::now()) {}
-
-  platform::MachineTime now() const override {
-    return static_cast<platform::MachineTime>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - origin_).count());
-  }
-
-  void passUntil(platform::MachineTime t) override {
-#ifdef VELT_BUSY_WAIT
-    // The yardstick build: the program polls the clock as it would on the PC,
-    // and the host never sleeps.
-    (void)t;
-    return;
-#endif
-    for (;;) {
-      const platform::MachineTime n = now();
-      if (n >= t) return;
-      const platform::MachineTime remaining = t - n;
-      if (remaining >= 1000 && host_.videoStarted_) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(remaining / 1000))) {
-          host_.handleEvent(event);
-          return;  // the attendant's next service delivers what came
-        }
-        continue;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(remaining));
-      return;
-    }
-  }
-
-  bool isVirtual() const override { return false; }
-  // Machine time 0 is the moment the window is up and the program starts.
-  void restart() { origin_ = Steady::now(); }
-
- private:
-  LiveHost& host_;
-  Steady::time_point origin_;
-};
-
 LiveHost::LiveHost(const Options& options, Observer& observer)
-    : options_(options), observer_(observer), clock_(std::make_unique<Clock>(*this)), presenter_(options.scaling) {}
+    : options_(options), observer_(observer), presenter_(options.scaling) {
+  // Waiting sleeps in SDL's event wait, so that a key, a closed window or an
+  // exposed window wakes the program at once.
+  clock_.setWaiter([this](int64_t wallMicros) { return waitForEvent(wallMicros); });
+  clock_.setSpeed(options.speed);
+  presenter_.setOverlay(
+      [this](uint32_t* pixels, int pitch) { return messages_.drawOver(pixels, pitch, HostMessages::wallNs()); });
+}
 
 LiveHost::~LiveHost() { close(); }
 
-platform::clock::Source& LiveHost::source() { return *clock_; }
+platform::clock::Source& LiveHost::source() { return clock_; }
 
 bool LiveHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
@@ -159,7 +123,8 @@ bool LiveHost::open(std::string& error) {
     if (!audio_.open(reason)) platform::dos::writeError("veltdemo: no sound (" + reason + "); playing silently\n");
   }
   present(0);
-  clock_->restart();
+  // Machine time 0 is the moment the window is up and the program starts.
+  clock_.restartAt(0);
   return true;
 }
 
@@ -196,6 +161,11 @@ void LiveHost::handleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
+      if (const auto command = hostCommandOf(key)) {
+        runHostCommand(*command, event.key.repeat != 0);
+        suppressText_ = true;
+        break;
+      }
       if (key.scancode == SDL_SCANCODE_F11 || (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
         if (!event.key.repeat) toggleFullscreen();
         suppressText_ = true;
@@ -243,7 +213,8 @@ void LiveHost::pumpEvents() {
 void LiveHost::present(platform::MachineTime now) {
   captureScreen(now, image_);
   const bool redraw = shown_.invalidated();
-  shown_.shown(now, image_);
+  // At most one frame each 1/70 s of wall time, whatever the speed.
+  shown_.shown(now, image_, static_cast<platform::MachineTime>(platform::ega::kFrameMicros * clock_.speed()));
   presenter_.present(image_, redraw);
 }
 
@@ -254,21 +225,20 @@ void LiveHost::service(platform::MachineTime now) {
     platform::dos::halt(0, platform::dos::EndHow::Close);
   }
   observer_.service(now);
-  while (!keys_.empty()) {
-    const Pending p = keys_.front();
-    keys_.pop_front();
-    if (p.printScreen) {
-      pressPrintScreen();
-    } else {
-      pressViewerKey(p.key);
-    }
+  deliverKeys(now);
+  if (controls_ && controls_->seeking()) return;  // the picture shows again where the seek ends
+  // A message that comes or goes shows at once, also while machine time stands still.
+  if (presentNow_ || shown_.due(now) || messages_.changed(HostMessages::wallNs())) {
+    presentNow_ = false;
+    present(now);
   }
-  if (shown_.due(now)) present(now);
 }
 
 platform::MachineTime LiveHost::nextEvent(platform::MachineTime now) {
   platform::MachineTime next = observer_.nextEvent(now);
-  if (!keys_.empty()) return now;
+  // A seek shows no frames: a frame due would hold its virtual time still.
+  if (controls_ && controls_->seeking()) return next;
+  if (presentNow_ || (!keys_.empty() && !(controls_ && controls_->paused()))) return now;
   return std::min(next, shown_.nextDue(now));
 }
 

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "host/host_keys.h"
+#include "host/host_messages.h"
 #include "host/live_audio.h"
 #include "host/observer.h"
 #include "host/options.h"
 #include "host/pc_keys.h"
+#include "host/play_clock.h"
 #include "host/remembered_window.h"
 #include "host/screen_image.h"
 #include "host/shown_picture.h"
@@ -21,6 +24,8 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace host {
+
+class TimeControls;
 
 class LiveHost final : public platform::clock::Attendant {
  public:
@@ -44,9 +49,20 @@ class LiveHost final : public platform::clock::Attendant {
   // The audio tap for the observer's speaker listener.
   void speakerChanged(unsigned hz) { audio_.change(hz); }
 
+  // The time controls (host_keys, host_messages, the screenshot and the volume:
+  // live_host_controls.cpp).
+  void attach(TimeControls& controls);
+  void seekArrived();
+  void powerCycled();
+  void say(const std::string& text);
+  LiveAudio& audio() { return audio_; }
+
  private:
-  class Clock;
-  friend class Clock;
+  void runHostCommand(HostCommand command, bool repeat);
+  bool waitForEvent(int64_t wallMicros);
+  void takeScreenshot(platform::MachineTime now);
+  void changeVolume(int step);
+  void deliverKeys(platform::MachineTime now);
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
@@ -55,7 +71,10 @@ class LiveHost final : public platform::clock::Attendant {
 
   const Options& options_;
   Observer& observer_;
-  std::unique_ptr<Clock> clock_;
+  PlayClock clock_;
+  TimeControls* controls_ = nullptr;
+  HostMessages messages_;
+  bool presentNow_ = false;  // a seek ended: show the picture without waiting for a frame
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "driver/driver.h"
+#include "host/chapter_list.h"
 #include "host/options.h"
 #include "host/run.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
   host::RunSetup setup;
   setup.programDirectory = std::filesystem::path(exe).parent_path().string();
   setup.dataDirectory = host::dataDirectoryFor(exe);
-  return host::runHosted(*options, setup, [] { runDemo(); });
+  if (options->listChapters) return host::listChapters(*options, setup, [] { velt::driver::runDemo(); });
+  return host::runHosted(*options, setup, [] { velt::driver::runDemo(); });
 }

@@ -7,14 +7,6 @@
 namespace host {
 namespace {
 
-// The words the narration adds around the program's own texts, in the
-// program's language.
-constexpr const char* kMenu = "Меню";
-constexpr const char* kChosen = "Выбрано: ";
-constexpr const char* kDialog = "Диалог";
-constexpr const char* kEntered = "Введено: ";
-constexpr const char* kCancelled = "Отказ";
-
 constexpr int kEnter = 13;
 
 // "Меню: Кто Вы ?" or "Меню" for a menu without a title.
@@ -23,6 +15,10 @@ std::string titled(const char* what, const std::string& title) {
 }
 
 }  // namespace
+
+Narrator::Narrator(const std::string& lang)
+    : words_(lang == "en" ? Words{"Menu", "Chosen: ", "Dialog", "Entered: ", "Cancelled"}
+                          : Words{"Меню", "Выбрано: ", "Диалог", "Введено: ", "Отказ"}) {}
 
 std::vector<std::string> Narrator::narrate(const std::string& traceLine) {
   namespace tt = trace_text;
@@ -42,7 +38,7 @@ std::vector<std::string> Narrator::narrate(const std::string& traceLine) {
   } else if (ev == "status") {
     out = tt::statusLines(event);
   } else if (ev == "menu" && op == "open") {
-    out.push_back(titled(kMenu, tt::tidy(tt::stringField(event, "title"))));
+    out.push_back(titled(words_.menu, tt::tidy(tt::stringField(event, "title"))));
     std::vector<std::string> items;
     if (auto it = event.find("items"); it != event.end() && it->is_array()) {
       for (const auto& item : *it) items.push_back(item.is_string() ? tt::tidy(item.get<std::string>()) : "");
@@ -60,19 +56,19 @@ std::vector<std::string> Narrator::narrate(const std::string& traceLine) {
     const int key = event.value("key", 0);
     const int item = event.value("item", 0);  // from 1
     if (key != kEnter) {
-      out.push_back(kCancelled);
+      out.push_back(words_.cancelled);
     } else if (item >= 1 && item <= static_cast<int>(items.size()) && !items[item - 1].empty()) {
-      out.push_back(kChosen + items[item - 1]);
+      out.push_back(words_.chosen + items[item - 1]);
     }
   } else if (ev == "dialog" && op == "open") {
-    out.push_back(titled(kDialog, tt::tidy(tt::stringField(event, "title"))));
+    out.push_back(titled(words_.dialog, tt::tidy(tt::stringField(event, "title"))));
   } else if (ev == "dialog" && op == "close") {
     if (event.value("key", 0) != kEnter) {
-      out.push_back(kCancelled);
+      out.push_back(words_.cancelled);
     } else if (auto it = event.find("fields"); it != event.end() && it->is_array()) {
       for (const auto& field : *it) {
         std::string text = field.is_string() ? tt::tidy(field.get<std::string>()) : "";
-        if (!text.empty()) out.push_back(kEntered + text);
+        if (!text.empty()) out.push_back(words_.entered + text);
       }
     }
   }

@@ -12,6 +12,10 @@ namespace host {
 
 class Narrator {
  public:
+  // The words around the program's texts ("Меню", "Отказ") in the edition's
+  // language: "ru" or "en".
+  explicit Narrator(const std::string& lang = "ru");
+
   // The lines to say for one trace line (a JSON object); none for lines that
   // show nothing to read, or that are not JSON.
   std::vector<std::string> narrate(const std::string& traceLine);
@@ -20,6 +24,14 @@ class Narrator {
   // The items of every menu open now, the innermost last, so that the item
   // chosen can be named when its menu closes.
   std::vector<std::vector<std::string>> menus_;
+  struct Words {
+    const char* menu;
+    const char* chosen;
+    const char* dialog;
+    const char* entered;
+    const char* cancelled;
+  };
+  Words words_;
 };
 
 }  // namespace host

@@ -27,6 +27,7 @@ Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {
   platform::trace::setSink(nullptr);
+  platform::trace::setGeometry(false);
   platform::speaker::setListener(nullptr);
   if (trace_) std::fclose(trace_);
 }
@@ -63,11 +64,18 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap,
     std::setvbuf(trace_, traceBuffer_.data(), _IOFBF, traceBuffer_.size());
   }
   if (!options_.recordFile.empty()) {
-    if (recordingKindOf(options_.recordFile) != RecordingKind::Gif) {
-      error = options_.recordFile + ": video recording is not available in this build";
-      return false;
+    const auto kind = recordingKindOf(options_.recordFile);
+    if (kind == RecordingKind::Gif) {
+      if (!gif_.open(options_.recordFile, error)) return false;
+    } else {
+      VideoRecorder::Settings video;
+      video.file = options_.recordFile;
+      video.kind = kind.value_or(RecordingKind::Mp4);
+      video.width = options_.recordWidth;
+      video.height = options_.recordHeight;
+      video.subtitles = !options_.subtitlesFile.empty();
+      if (!video_.open(video, error)) return false;
     }
-    if (!gif_.open(options_.recordFile, error)) return false;
   }
   if (!options_.audioFile.empty() && !wav_.open(options_.audioFile, error)) return false;
   if (!options_.subtitlesFile.empty()) {
@@ -79,29 +87,63 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap,
     }
     cues_.emplace();
   }
-  if (options_.narrate) narrator_.emplace();
+  if (options_.narrate) narrator_.emplace(options_.lang);
 
-  needsSink_ = trace_ || !matchers_.empty() || gif_.isOpen() || cues_ || narrator_;
-  if (needsSink_) platform::trace::setSink([this](const std::string& line) { onTraceLine(line); });
-  if (wav_.isOpen() || speakerTap) {
-    platform::speaker::setListener([this, speakerTap](const platform::speaker::Change& change) {
-      if (wav_.isOpen()) wav_.change(change);
-      if (speakerTap) speakerTap(change);
-    });
-  }
-  if (gif_.isOpen()) gif_.sample(platform::clock::peek());
+  needsSink_ = trace_ || !matchers_.empty() || recording() || cues_ || narrator_;
+  platform::trace::setGeometry(options_.traceGeometry);
+  speakerTap_ = std::move(speakerTap);
+  attachListener();
   return true;
+}
+
+void Observer::attachListener() {
+  if (!wav_.isOpen() && !video_.isOpen() && !speakerTap_) return;
+  platform::speaker::setListener([this](const platform::speaker::Change& change) {
+    if (!observing_) return;
+    if (wav_.isOpen()) wav_.change(change);
+    if (video_.isOpen()) video_.speakerChanged(change);
+    if (speakerTap_) speakerTap_(change);
+  });
+}
+
+platform::trace::Sink Observer::traceSink() {
+  if (!needsSink_) return nullptr;
+  return [this](const std::string& line) { onTraceLine(line); };
+}
+
+void Observer::powerCycled() {
+  attachListener();
+  nextKey_ = 0;
+}
+
+void Observer::startObserving(platform::MachineTime now) {
+  observing_ = true;
+  if (!observedYet_) {
+    // The first moment observed: the recordings start here, and snapshots asked
+    // for earlier can no longer be taken.
+    observedYet_ = true;
+    wav_.startAt(now, platform::speaker::frequency());
+    while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time < now) {
+      char when[64];
+      std::snprintf(when, sizeof when, "%.3f", static_cast<double>(options_.snapAt[nextSnap_].time) / 1e6);
+      warn("no snapshot " + options_.snapAt[nextSnap_].file + ": the run started after " + when + " s");
+      ++nextSnap_;
+    }
+  }
+  if (speakerTap_) speakerTap_({now, platform::speaker::frequency()});
+  if (gif_.isOpen()) gif_.sample(now);
 }
 
 void Observer::fail(const std::string& message) {
   if (!failure_.empty()) return;
   failure_ = message;
-  if (gif_.isOpen()) platform::dos::writeError("\n");  // below the progress line
+  if (recording()) platform::dos::writeError("\n");  // below the progress line
   warn(message);
 }
 
 void Observer::checkRecorders() {
   if (gif_.failed()) fail(gif_.failure());
+  if (video_.failed()) fail(video_.failure());
   if (wav_.failed()) fail(wav_.failure());
 }
 
@@ -117,7 +159,10 @@ void Observer::onTraceLine(const std::string& line) {
       snap(m.numbered ? numberedName(m.file, m.matches) : m.file, platform::clock::peek());
     }
   }
-  if (cues_) cues_->take(line, platform::clock::peek());
+  if (cues_) {
+    cues_->take(line, platform::clock::peek());
+    if (video_.isOpen()) video_.addCues(cues_->takeReady());
+  }
   if (narrator_) {
     for (const auto& said : narrator_->narrate(line)) {
       std::fwrite(said.data(), 1, said.size(), stdout);
@@ -127,7 +172,7 @@ void Observer::onTraceLine(const std::string& line) {
     std::fflush(stdout);
   }
   // The progress line names the section or scene the run is in.
-  if (gif_.isOpen() &&
+  if (recording() &&
       (line.find("\"ev\":\"scene\"") != std::string::npos || line.find("\"ev\":\"section\"") != std::string::npos)) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_object()) {
@@ -171,13 +216,19 @@ void Observer::service(platform::MachineTime now) {
     failureActedOn_ = true;
     platform::dos::halt(1, platform::dos::EndHow::Error);
   }
+  if (!observing_) return pressKeys(now);
   while (nextSnap_ < options_.snapAt.size() && options_.snapAt[nextSnap_].time <= now) {
     snap(options_.snapAt[nextSnap_++].file, now);
   }
-  if (gif_.isOpen()) {
+  if (recording()) {
     gif_.sample(now);
+    video_.sample(now);
     showProgress(now, false);
   }
+  pressKeys(now);
+}
+
+void Observer::pressKeys(platform::MachineTime now) {
   // Strokes raised here reach vector 9 right after this service, in order.
   while (nextKey_ < options_.keys.size() && options_.keys[nextKey_].time <= now) {
     const ScheduledKey& key = options_.keys[nextKey_++];
@@ -191,14 +242,29 @@ void Observer::service(platform::MachineTime now) {
 
 platform::MachineTime Observer::nextEvent(platform::MachineTime now) const {
   platform::MachineTime next = kNever;
+  if (!observing_) return nextKey_ < options_.keys.size() ? std::max(options_.keys[nextKey_].time, now) : next;
   if (nextSnap_ < options_.snapAt.size()) next = std::min(next, options_.snapAt[nextSnap_].time);
   if (nextKey_ < options_.keys.size()) next = std::min(next, options_.keys[nextKey_].time);
   if (gif_.isOpen()) next = std::min(next, gif_.nextSample(now));
+  if (video_.isOpen()) next = std::min(next, video_.nextSample(now));
   return std::max(next, now);
 }
 
 void Observer::finish(platform::MachineTime end) {
   std::string error;
+  if (cues_) cues_->finish(end);
+  if (video_.isOpen()) {
+    showProgress(end, true);
+    if (cues_) video_.addCues(cues_->takeReady());
+    if (video_.finish(end, error)) {
+      char length[32];
+      std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(end) / 1e6);
+      warn("recording written to " + options_.recordFile + " (" + length + ", " + std::to_string(options_.recordWidth) +
+           "x" + std::to_string(options_.recordHeight) + ")");
+    } else {
+      fail(error);
+    }
+  }
   if (gif_.isOpen()) {
     showProgress(end, true);
     if (gif_.finish(end, error)) {
@@ -217,7 +283,6 @@ void Observer::finish(platform::MachineTime end) {
     }
   }
   if (cues_) {
-    cues_->finish(end);
     const std::vector<Cue> cues = cues_->all();
     subtitles_ << formatSubtitles(cues, *subtitleFormatOf(options_.subtitlesFile));
     subtitles_.close();

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
 #include "driver/edition.h"
+#include "host/host_keys.h"
 #include "host/pc_keys.h"
 #include "host/recording_kind.h"
 #include "host/subtitles.h"
@@ -143,6 +146,28 @@ std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std:
   return keys;
 }
 
+std::optional<std::string> cacheDirectory(std::string& error) {
+  // The base directory specification: a relative XDG_CACHE_HOME is ignored.
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path dir;
+  if (cache && *cache == '/') {
+    dir = std::filesystem::path(cache) / "veltdemo";
+  } else if (home && *home) {
+    dir = std::filesystem::path(home) / ".cache" / "veltdemo";
+  } else {
+    error = "neither XDG_CACHE_HOME nor HOME is set";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = "cannot make the directory " + dir.string();
+    return std::nullopt;
+  }
+  return dir.string();
+}
+
 std::optional<Options> parseOptions(int argc, const char* const* argv, int& exitCode) {
   Options o;
   CLI::App app{
@@ -153,11 +178,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       "display, it runs in virtual time, as fast as the machine allows, and can trace,\n"
       "snap, record and be given keys."};
   app.set_version_flag("--version", "veltdemo 1.3");
+  app.footer("Host keys in the window (they never reach the stand-in PC):\n" + hostKeysHelp());
 
   std::string languages;
-  for (const auto& l : editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  for (const auto& l : velt::driver::editionLanguages()) languages += (languages.empty() ? "" : ", ") + l;
   app.add_option("--lang", o.lang,
-                 "Language of the demonstration: " + languages + " (default " + kOriginalLanguage + ")")
+                 "Language of the demonstration: " + languages + " (default " + velt::driver::kOriginalLanguage + ")")
       ->type_name("LANG");
 
   auto* window = "Window";
@@ -176,10 +202,27 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->transform(CLI::CheckedTransformer(scalings).description(""))
       ->type_name("sharp|pixel|smooth")
       ->group(window);
+  app.add_option("--speed", o.speed, "Run the whole machine X times as fast (0.25 to 16; ] and [ change it)")
+      ->check(CLI::Range(0.25, 16.0).description(""))
+      ->type_name("X")
+      ->group(window);
+
+  auto* time = "Chapters and seeking";
+  std::string startAt;
+  app.add_option("--start-at", startAt,
+                 "Start the run at a machine time, a section of the window script or a scene of the tour "
+                 "(see --chapters); the run up to there passes unseen in virtual time")
+      ->type_name("SECONDS|section:N|scene:NAME")
+      ->group(time);
+  app.add_flag("--chapters", o.listChapters, "List the tour's chapters (scenes and sections) with their machine times")
+      ->group(time);
 
   auto* watch = "Observing and recording";
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
       ->type_name("FILE")
+      ->group(watch);
+  app.add_flag("--trace-geometry", o.traceGeometry,
+               "Add to the trace where each menu, popup and notice box and each of its texts lie (\"box\" lines)")
       ->group(watch);
   std::vector<std::string> snapAt, snapOn;
   app.add_option("--snap-at", snapAt,
@@ -232,17 +275,23 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->type_name("BYTES")
       ->check(CLI::Range(uint32_t{4096}, uint32_t{16u << 20}).description(""))
       ->group(machine);
-  app.add_option("--dir", o.dir,
-                 "DOS current directory: where the window script is looked for first and "
-                 "where the program writes (default: the working directory)")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory.description(""))
+  auto* dirOption = app.add_option("--dir", o.dir,
+                                   "DOS current directory: where the window script is looked for first and "
+                                   "where the program writes (default: the working directory)")
+                        ->type_name("DIR")
+                        ->check(CLI::ExistingDirectory.description(""))
+                        ->group(machine);
+  bool inCache = false;
+  app.add_flag("--cache-dir", inCache,
+               "DOS current directory in the user's cache directory: $XDG_CACHE_HOME/veltdemo "
+               "(~/.cache/veltdemo), made when missing; the desktop entry starts the program so")
+      ->excludes(dirOption)
       ->group(machine);
 
   try {
     app.parse(argc, argv);
     std::string error;
-    if (!isEditionLanguage(o.lang)) {
+    if (!velt::driver::isEditionLanguage(o.lang)) {
       throw CLI::ValidationError("--lang", "there is no " + o.lang + " edition (languages: " + languages + ")");
     }
     for (const auto& spec : snapAt) {
@@ -272,6 +321,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     }
     if (!o.subtitlesFile.empty() && !subtitleFormatOf(o.subtitlesFile)) {
       throw CLI::ValidationError("--subtitles", "'" + o.subtitlesFile + "': the name ends in .vtt or .srt");
+    }
+    if (inCache) {
+      auto dir = cacheDirectory(error);
+      if (!dir) throw CLI::ValidationError("--cache-dir", error);
+      o.dir = *dir;
+    }
+    if (!startAt.empty()) {
+      o.startAt = parseSeekTarget(startAt, error);
+      if (!o.startAt) throw CLI::ValidationError("--start-at", error);
     }
     if (!clock.empty()) {
       auto second = parseClock(clock, error);

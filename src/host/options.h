@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/seek_target.h"
 #include "host/window_scaler.h"
 #include "platform/clock.h"
 
@@ -40,8 +41,13 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   Scaling scaling = Scaling::Sharp;
+  double speed = 1.0;  // machine seconds per wall second (the window and the page)
+  // Both hosts.
+  std::optional<SeekTarget> startAt;
+  bool listChapters = false;  // --chapters: list them and end
   // Observation and recording (both hosts).
   std::string traceFile;
+  bool traceGeometry = false;  // the trace also says where boxes and their texts lie
   std::vector<TimedSnap> snapAt;
   std::vector<MatchSnap> snapOn;
   std::vector<ScheduledKey> keys;  // sorted by time, stable
@@ -67,6 +73,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
 // `error` on bad input.
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
+// The program's own directory under the user's cache directory, made when missing.
+std::optional<std::string> cacheDirectory(std::string& error);
 std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
 // "WxH", both even (the video's colour planes are half the size) and within
 // what the encoders take.

@@ -11,8 +11,11 @@
 #include "host/observer.h"
 #include "host/output_check.h"
 #include "host/stop_signals.h"
+#include "host/time_controls.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/trace.h"
+#include "script/window_script.h"
 
 namespace host {
 namespace {
@@ -69,6 +72,8 @@ class NativeHost final : public RunHost {
     if (live_) tap = [host = live_.get()](const platform::speaker::Change& c) { host->speakerChanged(c.hz); };
     // In the window the trace is written line by line, for `tail -f`.
     if (!observer_.start(error, tap, live_ != nullptr)) return false;
+    platform::trace::setSink(controls_->traceSink(observer_.traceSink()));
+    if (!options_.startAt) observer_.startObserving(platform::clock::peek());
     if (const std::string warning = unwritableDirectoryWarning(options_.dir); !warning.empty()) {
       platform::dos::writeError("veltdemo: " + warning + "\n");
     }
@@ -82,8 +87,29 @@ class NativeHost final : public RunHost {
   }
   bool outputFailed() const override { return observer_.failed(); }
 
+  void attach(TimeControls& controls) override {
+    controls_ = &controls;
+    TimeControls::Hooks hooks;
+    hooks.seekBegins = [this] { observer_.stopObserving(); };
+    hooks.seekArrives = [this](platform::MachineTime now) {
+      observer_.startObserving(now);
+      if (live_) live_->seekArrived();
+    };
+    hooks.say = [this](const std::string& text) {
+      if (live_) live_->say(text);
+    };
+    controls.setHooks(std::move(hooks));
+    if (live_) live_->attach(controls);
+  }
+  void powerCycled() override {
+    observer_.powerCycled();
+    if (headless_) headless_->restartClock();
+    if (live_) live_->powerCycled();
+  }
+
  private:
   const Options& options_;
+  TimeControls* controls_ = nullptr;
   std::string usageError_;
   Observer observer_;
   std::unique_ptr<LiveHost> live_;
@@ -98,7 +124,7 @@ std::string dataDirectoryFor(const std::string& exePath) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path dir = fs::path(exePath).parent_path();
-  if (fs::is_regular_file(dir / kScriptFileName, ec)) return dir.string();
+  if (fs::is_regular_file(dir / velt::script::kScriptFileName, ec)) return dir.string();
   const fs::path installed = dir.parent_path() / "share" / "veltdemo";
   if (fs::is_directory(installed, ec)) return installed.string();
   return {};

@@ -20,7 +20,12 @@ struct RunSetup {
   std::string dataDirectory;
   // The directory the program was started from (its own directory in DOS terms).
   std::string programDirectory;
+  // Puts the program's own state back to its start, right after a power-on; empty
+  // when the program cannot run twice in one process (then no seek goes back).
+  std::function<void()> resetProgram;
 };
+
+class TimeControls;
 
 // What a host brings to one run.  The core calls start() before the program and
 // finish() after the exit actions and the "exit" line; the host is destroyed at
@@ -37,6 +42,12 @@ class RunHost {
   virtual bool start(std::string& error) = 0;
   // The program has ended at machine time `end` (how, with which code).
   virtual void finish(platform::MachineTime end, const platform::dos::ProgramEnd& how) = 0;
+  // The run's time controls, before start(): a host installs their trace sink,
+  // takes their hooks and gives them its keys.
+  virtual void attach(TimeControls& /*controls*/) {}
+  // The machine was powered on again for a seek back, before the program runs
+  // anew: the host puts its clock to 0 and its listeners back.
+  virtual void powerCycled() {}
   // True when an output of the host could not be written: the run then exits
   // with 1 even where the program ended in order.
   virtual bool outputFailed() const { return false; }

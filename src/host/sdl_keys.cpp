@@ -123,4 +123,35 @@ KeyMeaning keyMeaning(const SDL_Keysym& key) {
   return {KeyKind::Typing, 0};
 }
 
+std::optional<HostCommand> hostCommandOf(const SDL_Keysym& key) {
+  if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;
+  switch (key.scancode) {
+    case SDL_SCANCODE_P:
+    case SDL_SCANCODE_PAUSE:
+      return HostCommand::Pause;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_PAGEDOWN:
+      return HostCommand::NextChapter;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_PAGEUP:
+      return HostCommand::PreviousChapter;
+    case SDL_SCANCODE_HOME:
+      return HostCommand::TourStart;
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return HostCommand::Faster;
+    case SDL_SCANCODE_LEFTBRACKET:
+      return HostCommand::Slower;
+    case SDL_SCANCODE_BACKSPACE:
+      return HostCommand::NormalSpeed;
+    case SDL_SCANCODE_F12:
+      return HostCommand::Screenshot;
+    case SDL_SCANCODE_UP:
+      return HostCommand::VolumeUp;
+    case SDL_SCANCODE_DOWN:
+      return HostCommand::VolumeDown;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace host

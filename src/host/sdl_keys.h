@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/host_keys.h"
+
 namespace host {
 
 // PC scan code (set 1) of a key position; 0 for keys the PC keyboard lacks.
@@ -24,5 +26,9 @@ struct KeyMeaning {
   uint8_t character;  // for Fixed
 };
 KeyMeaning keyMeaning(const SDL_Keysym& key);
+
+// The host key a key press is, if it is one (with Ctrl, Alt or the logo key held
+// it is none: those combinations stay the PC's).
+std::optional<HostCommand> hostCommandOf(const SDL_Keysym& key);
 
 }  // namespace host

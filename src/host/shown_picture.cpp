@@ -22,7 +22,7 @@ platform::MachineTime ShownPicture::nextDue(platform::MachineTime now) const {
   return std::numeric_limits<platform::MachineTime>::max();
 }
 
-void ShownPicture::shown(platform::MachineTime now, const ScreenImage& image) {
+void ShownPicture::shown(platform::MachineTime now, const ScreenImage& image, platform::MachineTime spacing) {
   ega_ = platform::ega::generation();
   text_ = platform::bios::textGeneration();
   textMode_ = image.textMode;
@@ -30,7 +30,7 @@ void ShownPicture::shown(platform::MachineTime now, const ScreenImage& image) {
   blink_ = characterBlinkOn(now);
   shown_ = true;
   redraw_ = false;
-  nextFrame_ = now + platform::ega::kFrameMicros;
+  nextFrame_ = now + spacing;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include "host/screen_image.h"
 #include "platform/clock.h"
+#include "platform/ega.h"
 
 namespace host {
 
@@ -21,8 +22,10 @@ class ShownPicture {
   // the next frame time when it has changed, the text screen's next blink, or
   // never.
   platform::MachineTime nextDue(platform::MachineTime now) const;
-  // The host has shown `image`, taken at `now`.
-  void shown(platform::MachineTime now, const ScreenImage& image);
+  // The host has shown `image`, taken at `now`; the next frame is `spacing`
+  // later (a host playing faster than the machine's time spaces its frames out).
+  void shown(platform::MachineTime now, const ScreenImage& image,
+             platform::MachineTime spacing = platform::ega::kFrameMicros);
   // The host must show the picture again even though it did not change.
   void invalidate() { redraw_ = true; }
   // The host lost its copy since the last frame (the whole picture is needed).

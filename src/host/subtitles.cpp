@@ -109,6 +109,49 @@ std::vector<Cue> CueCollector::all() const {
   return cues;
 }
 
+void CueFlattener::emitUntil(platform::MachineTime until, std::vector<Cue>& out) {
+  while (upTo_ < until && !active_.empty()) {
+    // The next boundary: a cue beginning, or one ending.
+    platform::MachineTime next = until;
+    std::vector<std::string> lines;
+    for (const auto& cue : active_) {
+      if (cue.start > upTo_) {
+        next = std::min(next, cue.start);
+        continue;
+      }
+      next = std::min(next, cue.end);
+      lines.insert(lines.end(), cue.lines.begin(), cue.lines.end());
+    }
+    if (!lines.empty()) {
+      // The same texts going on across a boundary stay one cue.
+      if (!out.empty() && out.back().end == upTo_ && out.back().lines == lines) {
+        out.back().end = next;
+      } else {
+        out.push_back({upTo_, next, std::move(lines)});
+      }
+    }
+    upTo_ = next;
+    std::erase_if(active_, [&](const Cue& cue) { return cue.end <= upTo_; });
+  }
+  upTo_ = std::max(upTo_, until);
+}
+
+std::vector<Cue> CueFlattener::add(const std::vector<Cue>& cues) {
+  std::vector<Cue> out;
+  for (const auto& cue : cues) {
+    // No cue to come starts before this one: everything before it is settled.
+    emitUntil(cue.start, out);
+    active_.push_back(cue);
+  }
+  return out;
+}
+
+std::vector<Cue> CueFlattener::finish() {
+  std::vector<Cue> out;
+  emitUntil(UINT64_MAX, out);
+  return out;
+}
+
 std::optional<SubtitleFormat> subtitleFormatOf(const std::string& file) {
   const std::string ext = lowerCaseExtension(file);
   if (ext == "vtt") return SubtitleFormat::WebVtt;

@@ -41,6 +41,25 @@ class CueCollector {
   size_t handedOut_ = 0;   // done_ before this were sorted and handed out
 };
 
+// Cues that overlap made into a sequence that does not: while two texts are on
+// the screen together one cue holds both, for subtitle tracks in which a cue
+// ends where the next begins (MP4's timed text).  Takes cues in order of their
+// start, as CueCollector::takeReady gives them.
+class CueFlattener {
+ public:
+  // The flat cues that are settled once these have come.
+  std::vector<Cue> add(const std::vector<Cue>& cues);
+  // The rest, once no more cues come.
+  std::vector<Cue> finish();
+
+ private:
+  // Flat cues from `upTo_` until `until`.
+  void emitUntil(platform::MachineTime until, std::vector<Cue>& out);
+
+  std::vector<Cue> active_;  // cues that reach beyond upTo_, in order of start
+  platform::MachineTime upTo_ = 0;
+};
+
 enum class SubtitleFormat { WebVtt, SubRip };
 // By the file's extension (.vtt, .srt; any case); nullopt for others.
 std::optional<SubtitleFormat> subtitleFormatOf(const std::string& file);

@@ -61,7 +61,7 @@ void WavWriter::fail() {
 }
 
 void WavWriter::renderUntil(platform::MachineTime t) {
-  const uint64_t target = t * kSampleRate / platform::kMicrosPerSecond;
+  const uint64_t target = (t > origin_ ? t - origin_ : 0) * kSampleRate / platform::kMicrosPerSecond;
   int16_t buffer[4096];
   while (samples_ < target && !failed_) {
     const int n = static_cast<int>(std::min<uint64_t>(target - samples_, 4096));
@@ -70,6 +70,12 @@ void WavWriter::renderUntil(platform::MachineTime t) {
     if (std::fwrite(buffer, sizeof(int16_t), n, file_) != static_cast<size_t>(n)) fail();
     samples_ += n;
   }
+}
+
+void WavWriter::startAt(platform::MachineTime t, unsigned hz) {
+  if (!file_ || samples_ > 0) return;
+  origin_ = t;
+  wave_.setFrequency(hz);
 }
 
 void WavWriter::change(const platform::speaker::Change& change) {

@@ -25,6 +25,9 @@ class WavWriter {
   bool failed() const { return failed_; }
   const std::string& failure() const { return failure_; }
   void change(const platform::speaker::Change& change);
+  // The file starts at machine time `t`, with the speaker at `hz` (a run
+  // observed from a later moment than power-on).
+  void startAt(platform::MachineTime t, unsigned hz);
   // Renders up to `end`, completes the header and closes the file.
   bool finish(platform::MachineTime end, std::string& error);
 
@@ -36,6 +39,7 @@ class WavWriter {
   std::string name_;
   SquareWave wave_{kSampleRate};
   uint64_t samples_ = 0;
+  platform::MachineTime origin_ = 0;
   bool failed_ = false;
   std::string failure_;
 };

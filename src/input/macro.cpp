@@ -18,6 +18,8 @@
 #include "platform/dos.h"
 #include "platform/trace.h"
 
+namespace velt::input {
+
 namespace bios = platform::bios;
 namespace dos = platform::dos;
 
@@ -231,3 +233,5 @@ void resetPlayback() {
   macroArgA = 0;
   macroArgB = 0;
 }
+
+}  // namespace velt::input

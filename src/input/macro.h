@@ -6,6 +6,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::input {
+
 extern bool playbackMode;
 extern Str macroText;
 extern uint16_t stepDelay;
@@ -22,3 +24,5 @@ void flushInput();
 // Every variable above back to its initial value (for code that powers the
 // machine on again: the tests).
 void resetPlayback();
+
+}  // namespace velt::input

@@ -14,6 +14,8 @@
 #include "platform/graph.h"
 #include "platform/mouse.h"
 
+namespace velt::input {
+
 namespace graph = platform::graph;
 namespace bios = platform::bios;
 namespace dos = platform::dos;
@@ -292,3 +294,5 @@ void resetPointer() {
   previousHandler = nullptr;
   previousEventMask = 0;
 }
+
+}  // namespace velt::input

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace velt::input {
+
 extern bool pointerDrawn;
 extern bool spritesBuilt;
 extern bool mousePresent;
@@ -36,3 +38,5 @@ void mouseMoveHandler(uint16_t condition, uint16_t buttons, int16_t x, int16_t y
 // forgets them and the rest of this state with this call: every variable above
 // back to its initial value, nothing built, no arrow drawn.
 void resetPointer();
+
+}  // namespace velt::input

@@ -3,10 +3,8 @@
 #include <string>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/driver.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
@@ -17,7 +15,13 @@
 #include "scenes/main_screen.h"
 #include "scenes/scene_trace.h"
 #include "scenes/text_screen.h"
+#include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/save_area.h"
+
+namespace velt::scenes {
+
+using texts::tr;
 
 namespace bios = platform::bios;
 namespace dos = platform::dos;
@@ -36,6 +40,7 @@ namespace {
 
 constexpr char kLineEnd[] = "\n\r";  // LF, then CR
 constexpr int kConsoleColour = 7;
+constexpr size_t kLastLineWidth = 79;
 
 // The report of the compiler runs through the BIOS teletype from text row 20
 // (y 280 in the 8 x 14 cells of the graphics mode).
@@ -45,23 +50,23 @@ constexpr uint8_t kCounterColumn = 8;  // just behind "ROOT.PAS"
 
 void noticeFor(const Str& text, uint16_t seconds) {
   uint32_t timer = 0;
-  showNotice(text, 0);
-  waitSeconds(seconds, timer);
-  hideNotice();
+  screen::showNotice(text, 0);
+  pacing::waitSeconds(seconds, timer);
+  screen::hideNotice();
 }
 
 // A plain delay: neither Space nor the speed keys change it.
 void plainPause(unsigned ms) { platform::clock::delayMs(ms); }
 
-void console(const Str& text) { writeColouredLine(text, kConsoleColour); }
+void console(const Str& text) { screen::writeColouredLine(text, kConsoleColour); }
 
 // The report stays until `seconds` after the timer: 10 for the first build,
 // 4 for the second.  Both polls run in every pass, as the environment does.
 void waitForReport(uint8_t kind, uint32_t timer) {
   platform::trace::Event("wait").num("seconds", kind == 1 ? 10 : 4).str("from", "report").emit();
   for (;;) {
-    if (secondsElapsed(10, timer) && kind == 1) break;
-    if (secondsElapsed(4, timer) && kind == 2) break;
+    if (pacing::secondsElapsed(10, timer) && kind == 1) break;
+    if (pacing::secondsElapsed(4, timer) && kind == 2) break;
     bios::idleUntilNextTick();
   }
 }
@@ -70,19 +75,19 @@ void waitForReport(uint8_t kind, uint32_t timer) {
 
 void compileScene(uint8_t kind) {
   SceneTrace guard("compileScene");
-  SaveArea report;
+  toolkit::SaveArea report;
   initSaveArea(report);
-  noticeFor(cp(" Компиляция. I этап "), 3);
-  noticeFor(cp(" Линкование "), 3);
-  showNotice(cp(" Компиляция. II этап "), 0);  // up until the report is taken away
+  noticeFor(tr(" Компиляция. I этап "), 3);
+  noticeFor(tr(" Линкование "), 3);
+  screen::showNotice(tr(" Компиляция. II этап "), 0);  // up until the report is taken away
 
   uint32_t timer = 0;
-  readTicks(timer);
-  pushGraphicsSettings();
+  pacing::readTicks(timer);
+  screen::pushGraphicsSettings();
   saveRect(0, 275, 639, 349, report);
   graph::setFillStyle(graph::SolidFill, 0);
   graph::bar(0, 275, 639, 349);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 
   bios::setCursorPosition(kBannerRow, 0);
   console(Str(kCompilerBanner) + kLineEnd);
@@ -105,9 +110,9 @@ void compileScene(uint8_t kind) {
   waitForReport(kind, timer);
 
   restoreRect(0, 275, report);
-  hideNotice();
+  screen::hideNotice();
   freeSaveArea(report);
-  noticeFor(cp(" Исполняемый файл готов для запуска! "), 1);
+  noticeFor(tr(" Исполняемый файл готов для запуска! "), 1);
 }
 
 void typeOnConsole(std::string_view text) {
@@ -119,22 +124,28 @@ void typeOnConsole(std::string_view text) {
 
 namespace {
 
+// The sample program's texts: what it writes, and the string literals of its
+// source that the debugger shows, are the same text.
+Str headline() { return tr("Решение квадратных уравнений вида A*X^2+B*X+C=0"); }
+Str prompt() { return tr("Введите A,B,C :"); }
+Str writelnSource(const Str& text) { return "writeln('" + text + "');"; }
+
 void debuggingRun() {
-  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
-  macroText = "d500 mb1 mb1";
-  debugStep(cp("writeln('Решение квадратных уравнений вида A*X^2+B*X+C=0');"), true);
-  console(cp("Введите A,B,C :") + kLineEnd);
-  macroText = "mb1 mb1";
-  debugStep(cp("writeln('Введите A,B,C :');"), true);
+  console(headline() + kLineEnd);
+  input::macroText = "d500 mb1 mb1";
+  debugStep(writelnSource(headline()), true);
+  console(prompt() + kLineEnd);
+  input::macroText = "mb1 mb1";
+  debugStep(writelnSource(prompt()), true);
   typeOnConsole("1 2 -3");
-  macroText = "mb1 mb1";
+  input::macroText = "mb1 mb1";
   debugStep("readln(a,b,c);", false);
-  macroText = "m,15 ms mb1 mb1 m,35 mb1 mb1 gb2 mb1  mr m,-10 mb1 mb1";
+  input::macroText = "m,15 ms mb1 mb1 m,35 mb1 mb1 gb2 mb1  mr m,-10 mb1 mb1";
   debugStep("d:=b*b-4*a*c;", false);
   // The map that the next stop may show frames this part of the diagram.
-  diagramView.originColumn = 6;
-  diagramView.originRow = 14;
-  macroText = "ms m,25 mb1 mb1 mr m,35 mb1 mb1";
+  diagram::diagramView.originColumn = 6;
+  diagram::diagramView.originRow = 14;
+  input::macroText = "ms m,25 mb1 mb1 mr m,35 mb1 mb1";
   debugStep("x1:=(-b+sqrt(d))/2/a;", true);
 }
 
@@ -145,17 +156,17 @@ void typedLine(std::string_view text) {
 }
 
 void plainRun() {
-  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
-  console(cp("Введите A,B,C :") + kLineEnd);
+  console(headline() + kLineEnd);
+  console(prompt() + kLineEnd);
   typedLine("2 0 -3");
-  console(cp("Корни 1.2247448714E+00 -1.2247448714E+00") + kLineEnd);
-  console(cp("Продолжать (y/n) ?"));
+  console(tr("Корни") + " 1.2247448714E+00 -1.2247448714E+00" + kLineEnd);
+  console(tr("Продолжать (y/n) ?"));
   typedLine("y");
   console(kLineEnd);
-  console(cp("Введите A,B,C :") + kLineEnd);
+  console(prompt() + kLineEnd);
   typedLine("-5 4 10");
-  console(cp("Корни  -1.0696938457E+00 1.8696938457E+00") + kLineEnd);
-  console(cp("Продолжать (y/n) ?"));
+  console(tr("Корни") + "  -1.0696938457E+00 1.8696938457E+00" + kLineEnd);
+  console(tr("Продолжать (y/n) ?"));
   typedLine("n");
 }
 
@@ -174,13 +185,21 @@ void programRunScene(uint8_t kind) {
     plainRun();
     runTime = "00:02:12";
   }
-  diagramView.originColumn = 4;
-  diagramView.originRow = 6;
+  diagram::diagramView.originColumn = 4;
+  diagram::diagramView.originRow = 6;
 
   bios::setCursorPosition(24, 0);
-  writeColouredLine(cp("Время работы ") + runTime + Str(20, ' ') + cp("Нажмите любую клавишу для возврата ..."), 15);
-  waitSeconds(3, waitStart);
+  // One line of 79 columns (the 80th would scroll the screen): the invitation
+  // ends where the original's does, or one space after the time.
+  const Str time = tr("Время работы ") + runTime;
+  const Str invitation = tr("Нажмите любую клавишу для возврата ...");
+  const size_t used = time.size() + invitation.size();
+  screen::writeColouredLine(time + Str(used < kLastLineWidth ? kLastLineWidth - used : 1, ' ') + invitation, 15);
+  uint32_t start = 0;
+  pacing::waitSeconds(3, start);
 
   enterGraphicsMode();
   rebuildMainScreen();
 }
+
+}  // namespace velt::scenes

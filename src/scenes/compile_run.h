@@ -9,6 +9,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::scenes {
+
 // The external compiler's first line: exactly 69 characters.
 extern const char* const kCompilerBanner;
 
@@ -20,3 +22,5 @@ void compileScene(uint8_t kind);
 void programRunScene(uint8_t kind);
 // Writes the text character by character as a user would type it.
 void typeOnConsole(std::string_view text);
+
+}  // namespace velt::scenes

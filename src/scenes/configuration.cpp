@@ -1,18 +1,25 @@
 #include "scenes/configuration.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/strings.h"
+
+namespace velt::scenes {
+
+using texts::tr;
 
 namespace dos = platform::dos;
 
@@ -31,23 +38,31 @@ namespace {
 constexpr const char* kConfigFileName = "VELT.CFG";
 constexpr size_t kMaxString = 255;
 
-// The labels are padded so that the values of items 1 and 2 end at column 45.
-Str compilerLabel() { return cp("Компиляция") + Str(21, ' '); }
-Str execLabel() { return cp("Схема запуска") + Str(18, ' '); }
-Str editorLabel() { return cp("Внешний редактор") + Str(37, ' '); }
+// The labels are padded to 31 columns, so that the values of items 1 and 2 (14
+// columns) end at column 45; item 3's label to 53, from which the editor's name
+// takes back what it needs.
+constexpr size_t kLabelWidth = 31, kEditorLabelWidth = 53;
 
-Str compilerValue() { return compilerMode == 1 ? cp("Нормальная") : cp("Оптимизирующая"); }
-Str execValue() { return execType == 0 ? cp("Быстрая") : cp("Медленная"); }
+Str paddedLabel(const Str& label, size_t width) {
+  return label + Str(label.size() < width ? width - label.size() : 1, ' ');
+}
+
+Str compilerLabel() { return paddedLabel(tr("Компиляция"), kLabelWidth); }
+Str execLabel() { return paddedLabel(tr("Схема запуска"), kLabelWidth); }
+Str editorLabel() { return paddedLabel(tr("Внешний редактор"), kEditorLabelWidth); }
+
+Str compilerValue() { return compilerMode == 1 ? tr("Нормальная") : tr("Оптимизирующая"); }
+Str execValue() { return execType == 0 ? tr("Быстрая") : tr("Медленная"); }
 
 // Values padded on the left to the 14 columns of items 1 and 2.
 Str padded(const Str& value) { return Str(value.size() < 14 ? 14 - value.size() : 0, ' ') + value; }
 
 // The actions run with activeMenuItem on a copy of the chosen item.
 void setActiveItemValue(const Str& value) {
-  if (!activeMenuItem) return;
-  Str text = activeMenuItem->text.str();
+  if (!toolkit::activeMenuItem) return;
+  Str text = toolkit::activeMenuItem->text.str();
   setItemValue(text, value);
-  activeMenuItem->text.assign(text);
+  toolkit::activeMenuItem->text.assign(text);
 }
 
 }  // namespace
@@ -59,13 +74,6 @@ void setItemValue(Str& text, const Str& value) {
   // Right-aligned, and never before the text's first character.
   const size_t n = std::min(length, value.size());
   std::copy(value.end() - static_cast<std::ptrdiff_t>(n), value.end(), text.end() - static_cast<std::ptrdiff_t>(n));
-}
-
-bool findProgramFile(const Str& name, Str& found) {
-  auto hit = dos::findProgramFile(name);
-  if (!hit) return false;
-  found = *hit;
-  return true;
 }
 
 void toggleCompilerMode() {
@@ -82,22 +90,25 @@ void chooseEditor() {
   Str text = editorName;
   Str found;
   for (;;) {
-    inputBox(cp("Задайте название редактора : "), text, 25, true);
+    toolkit::inputBox(tr("Задайте название редактора : "), text, 25, true);
     if (text.empty()) return;
-    text = upCase437(text);
-    bool ok = false;
-    if (hasExtension(text)) {
-      ok = findProgramFile(text, found);
+    text = toolkit::upCase437(text);
+    // The platform looks as given, then in the program's own directory and
+    // along PATH.
+    std::optional<std::string> hit;
+    if (toolkit::hasExtension(text)) {
+      hit = dos::findProgramFile(text);
     } else {
-      ok = findProgramFile(forceExtension(text, "EXE"), found);
-      if (!ok) ok = findProgramFile(forceExtension(text, "COM"), found);
+      hit = dos::findProgramFile(toolkit::forceExtension(text, "EXE"));
+      if (!hit) hit = dos::findProgramFile(toolkit::forceExtension(text, "COM"));
     }
-    if (!ok) {
-      showNoticeAndWait(cp("Ошибка - не могу найти такой файл"));
+    if (hit) found = *hit;
+    if (!hit) {
+      screen::showNoticeAndWait(tr("Ошибка - не могу найти такой файл"));
       return;
     }
     if (found == text) break;
-    if (askYesNo(cp(" Найден файл "), found + cp(" - это то, что нужно?"))) break;
+    if (toolkit::askYesNo(tr(" Найден файл "), found + tr(" - это то, что нужно?"))) break;
   }
   if (found.size() > kMaxString) found.resize(kMaxString);
   editorName = found;
@@ -124,18 +135,19 @@ int saveConfigFile() {
 
 void writeConfiguration() {
   if (saveConfigFile() != 0) {
-    showNoticeAndWait(cp("Внимание - сбой при записи!"));
+    screen::showNoticeAndWait(tr("Внимание - сбой при записи!"));
     return;
   }
-  showNotice(cp("Конфигурация записана"), 0);
+  screen::showNotice(tr("Конфигурация записана"), 0);
   platform::clock::delayMs(500);
-  hideNotice();
+  screen::hideNotice();
 }
 
 void configurationMenu() {
-  showStatusText(Str("\x1F\x1E") + cp(" - выбор режима, <Enter> - конфигурирование") + "\x01" + cp("<Esc> - отказ"));
-  PickMenu menu;
-  menu.createMenu(0, 0, cp(" Режимы "), "");
+  diagram::showStatusText(Str("\x1F\x1E") + tr(" - выбор режима, <Enter> - конфигурирование") + "\x01" +
+                          tr("<Esc> - отказ"));
+  toolkit::PickMenu menu;
+  menu.createMenu(0, 0, tr(" Режимы "), "");
 
   menu.addMenuItem(compilerLabel() + padded(compilerValue()));
   menu.setItemAction(1, toggleCompilerMode);
@@ -152,7 +164,7 @@ void configurationMenu() {
   menu.addMenuItem(label + editorName);
   menu.setItemAction(3, chooseEditor);
 
-  menu.addMenuItem(cp("Записать конфигурацию"));
+  menu.addMenuItem(tr("Записать конфигурацию"));
   menu.setItemAction(4, writeConfiguration);
 
   menu.drawMenu();
@@ -164,11 +176,13 @@ void configurationMenu() {
 
 void configurationScene() {
   SceneTrace guard("configurationScene");
-  macroText = "p1000 mb1 m,35 mb1 _\x1B";
+  input::macroText = "p1000 mb1 m,35 mb1 _\x1B";
   configurationMenu();
   // Shown whether or not the file was written.
-  showNotice(cp("Конфигурация записана"), 0);
+  screen::showNotice(tr("Конфигурация записана"), 0);
   uint32_t timer = 0;
-  waitSeconds(1, timer);
-  hideNotice();
+  pacing::waitSeconds(1, timer);
+  screen::hideNotice();
 }
+
+}  // namespace velt::scenes

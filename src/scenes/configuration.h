@@ -7,6 +7,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::scenes {
+
 // The settings, for the whole run.  The file is written, never read.
 extern Str editorName;        // the external text editor, as typed or as found
 extern uint8_t compilerMode;  // 1 Normal, 0 Optimize
@@ -36,6 +38,4 @@ int saveConfigFile();
 // right-aligned.  A value longer than the text keeps only its last characters.
 void setItemValue(Str& text, const Str& value);
 
-// The platform's look-up of a program file: as given, then in the program's
-// own directory and along PATH.
-bool findProgramFile(const Str& name, Str& found);
+}  // namespace velt::scenes

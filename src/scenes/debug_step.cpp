@@ -4,33 +4,38 @@
 
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
 #include "scenes/text_screen.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/button.h"
 #include "toolkit/colours.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/popup.h"
 
+namespace velt::scenes {
+
+using texts::tr;
+
 namespace graph = platform::graph;
 
-SaveArea sourceBarArea;
+toolkit::SaveArea sourceBarArea;
 
 namespace {
 
 constexpr uint16_t kEnterKey = 0x1C0D;  // scan code 1Ch, character 13
 
 void blacken(int x1, int y1, int x2, int y2) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setFillStyle(graph::SolidFill, 0);
   graph::bar(x1, y1, x2, y2);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 }  // namespace
@@ -43,14 +48,14 @@ void debugStep(const Str& line, bool playScript) {
     replayTextScreen();
   }
 
-  PickMenu menu;
-  menu.createMenu(450, 0, cp(" Отладка "), "");
+  toolkit::PickMenu menu;
+  menu.createMenu(450, 0, tr(" Отладка "), "");
   menu.centred = false;
   showSourceBar("", line, "");
-  menu.addMenuItem(cp("Следующий шаг"));
-  menu.addMenuItem(cp("Переменные"));
-  menu.addMenuItem(cp("Карта"));
-  menu.addMenuItem(cp("Закончить программу"));
+  menu.addMenuItem(tr("Следующий шаг"));
+  menu.addMenuItem(tr("Переменные"));
+  menu.addMenuItem(tr("Карта"));
+  menu.addMenuItem(tr("Закончить программу"));
   menu.setItemAction(2, debugVariablesAction);
   menu.setItemAction(3, debugMapAction);
 
@@ -58,7 +63,7 @@ void debugStep(const Str& line, bool playScript) {
   uint8_t key = 0;
   uint16_t number = 0;
   menu.runMenu(key, number);
-  if (playScript) playSection();  // the menu stays up meanwhile
+  if (playScript) script::playSection();  // the menu stays up meanwhile
 
   menu.closeMenu();
   hideSourceBar();
@@ -66,7 +71,7 @@ void debugStep(const Str& line, bool playScript) {
 }
 
 void showSourceBar(const Str& text1, const Str& text2, const Str& text3) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   saveRect(0, 300, 639, 349, sourceBarArea);
   graph::setFillStyle(graph::SolidFill, 1);
   graph::bar(0, 300, 639, 349);
@@ -78,27 +83,30 @@ void showSourceBar(const Str& text1, const Str& text2, const Str& text3) {
   graph::outTextXY(10, 310, text1);
   graph::outTextXY(10, 320, text2);
   graph::outTextXY(10, 330, text3);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void hideSourceBar() { restoreRect(0, 300, sourceBarArea); }
 
 void debugVariablesAction() {
-  playSection();
+  script::playSection();
 
-  PopupWindow window;
-  initPopup(window, 0, 0, 0, WindowColours, cp(" Переменная D "), TitleColours, "", WindowColours);
-  addPopupLine(window, 10, 5, "D = 16.00000", WindowColours, 10, "", FieldColours, false, NumericChars, 0, 0);
-  addPopupLine(window, 10, 15, cp("Изменить ее?"), LabelColours, 10, "", FieldColours, false, NumericChars, 0, 0);
+  toolkit::PopupWindow window;
+  initPopup(window, 0, 0, 0, toolkit::WindowColours, tr(" Переменная D "), toolkit::TitleColours, "",
+            toolkit::WindowColours);
+  addPopupLine(window, 10, 5, "D = 16.00000", toolkit::WindowColours, 10, "", toolkit::FieldColours, false,
+               toolkit::NumericChars, 0, 0);
+  addPopupLine(window, 10, 15, tr("Изменить ее?"), toolkit::LabelColours, 10, "", toolkit::FieldColours, false,
+               toolkit::NumericChars, 0, 0);
   // Both answers press Enter: the dialog ends the same way whichever is chosen.
-  Button yes, no;
-  initButton(yes, 10, 35, cp("  Да  "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
-  initButton(no, 90, 35, cp("  Нет "), ButtonColours, ButtonColours, kEnterKey, 0, 3);
+  toolkit::Button yes, no;
+  initButton(yes, 10, 35, tr("  Да  "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
+  initButton(no, 90, 35, tr("  Нет "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
   addPopupButton(window, yes);
   addPopupButton(window, no);
 
-  PickMenu variables;
-  variables.createMenu(400, 40, cp("Переменные :"), "");
+  toolkit::PickMenu variables;
+  variables.createMenu(400, 40, tr("Переменные :"), "");
   for (const char* name : {"A", "B", "C", "D", "X", "X1", "X2", "C", "Q"}) variables.addMenuItem(name);
   variables.centred = false;
   variables.drawMenu();
@@ -106,7 +114,7 @@ void debugVariablesAction() {
   uint16_t number = 0;
   variables.runMenu(key, number);  // whichever is picked, the window shows D
 
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   drawPopup(window);
   runDialog(window, key);
   doneButton(yes);
@@ -116,18 +124,20 @@ void debugVariablesAction() {
 }
 
 void debugMapAction() {
-  SaveArea map;
+  toolkit::SaveArea map;
   initSaveArea(map);
   saveRect(0, 0, 149, 250, map);
   blacken(0, 0, 149, 250);
-  diagramView.mapZoomed = true;
-  drawMapPanel();
-  playSection();
-  hideMousePointer();
+  diagram::diagramView.mapZoomed = true;
+  diagram::drawMapPanel();
+  script::playSection();
+  input::hideMousePointer();
   // Reaches below the saved rectangle: rows 251..255 stay black until the stop ends.
   blacken(0, 235, 149, 255);
   uint32_t timer = 0;
-  waitSeconds(1, timer);
+  pacing::waitSeconds(1, timer);
   restoreRect(0, 0, map);
   freeSaveArea(map);
 }
+
+}  // namespace velt::scenes

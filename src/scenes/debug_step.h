@@ -7,8 +7,10 @@
 #include "containers/lists.h"
 #include "toolkit/save_area.h"
 
+namespace velt::scenes {
+
 // What the source bar covers, between showSourceBar and hideSourceBar.
-extern SaveArea sourceBarArea;
+extern toolkit::SaveArea sourceBarArea;
 
 // The caller has put the macro for the debug menu (and the views it opens) into
 // macroText.  With playScript the next script section plays while the menu is up.
@@ -20,3 +22,5 @@ void hideSourceBar();
 void debugVariablesAction();
 // Menu entry "Карта": the zoomed map for a second.
 void debugMapAction();
+
+}  // namespace velt::scenes

@@ -7,7 +7,9 @@
 #include "toolkit/menu.h"
 #include "toolkit/strings.h"
 
-StringList fileList;
+namespace velt::scenes {
+
+containers::StringList fileList;
 bool fileListCreated = false;
 Str fileListFirstItem;
 
@@ -28,14 +30,14 @@ void addFileEntry(const Str& name) {
 
 void addDriveEntry(char letter) {
   ensureFileList();
-  fileList.addString(upCase437(Str("[ - ") + letter + " - ]"));
+  fileList.addString(toolkit::upCase437(Str("[ - ") + letter + " - ]"));
 }
 
 void runFileMenu(const Str& title, const Str& footer) {
   SceneTrace guard("runFileMenu");
-  if (!fileListCreated || fileList.count() == 0) macroError();
+  if (!fileListCreated || fileList.count() == 0) input::macroError();
 
-  PickMenu menu;
+  toolkit::PickMenu menu;
   menu.createMenu(0, 0, title, footer);
   menu.visibleRows = 10;
   menu.fixedWidth = 144;
@@ -44,7 +46,7 @@ void runFileMenu(const Str& title, const Str& footer) {
     menu.addMenuItem(fileListFirstItem);
     menu.setItemUnderline(1, 15);
   }
-  ListCursor cursor;
+  containers::ListCursor cursor;
   fileList.startAt(1, cursor);
   Str entry;
   while (fileList.nextString(cursor, entry)) menu.addMenuItem(entry);
@@ -63,3 +65,5 @@ void resetFileList() {
   fileListCreated = false;
   fileListFirstItem.clear();
 }
+
+}  // namespace velt::scenes

@@ -5,8 +5,10 @@
 
 #include "containers/lists.h"
 
+namespace velt::scenes {
+
 // The entries of the next file menu, in the order added.
-extern StringList fileList;
+extern containers::StringList fileList;
 extern bool fileListCreated;
 // When not empty: shown as the first item of the menu, underlined in white.
 extern Str fileListFirstItem;
@@ -21,3 +23,5 @@ void runFileMenu(const Str& title, const Str& footer);
 // Forgets the list without releasing it, and the first item: for a freshly
 // powered-on machine, whose heap no longer holds the list's blocks.
 void resetFileList();
+
+}  // namespace velt::scenes

@@ -7,9 +7,11 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::scenes {
 
 namespace graph = platform::graph;
 
@@ -108,7 +110,7 @@ void framePair(uint8_t column, uint8_t row, int outerColour, int innerColour) {
 }  // namespace
 
 void drawDiamondIcon(uint8_t column, uint8_t row) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   const Pen p(column, row);
   p.poly({{5, 14}, {20, 7}, {34, 14}, {20, 21}, {5, 14}});
   p.line(20, 8, 20, 3);
@@ -116,54 +118,54 @@ void drawDiamondIcon(uint8_t column, uint8_t row) {
   p.line(34, 14, 37, 14);
   p.line(33, 10, 37, 10);
   p.line(35, 8, 35, 12);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
-void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
-  pushGraphicsSettings();
+void drawSymbolIcon(uint8_t column, uint8_t row, diagram::CellKind kind) {
+  screen::pushGraphicsSettings();
   graph::setLineStyle(graph::SolidLn, 0, graph::NormWidth);
   graph::setTextJustify(graph::LeftText, graph::TopText);
   const Pen p(column, row);
   switch (kind) {
-    case kBeginCell:
+    case diagram::kBeginCell:
       terminatorOutline(p);
       p.line(21, 18, 21, 24);
       break;
-    case kEndCell:
+    case diagram::kEndCell:
       terminatorOutline(p);
       p.line(21, 8, 21, 3);
       break;
-    case kActionCell:
+    case diagram::kActionCell:
       p.rect(7, 8, 32, 18);
       p.line(20, 8, 20, 3);
       p.line(20, 18, 20, 23);
       break;
-    case kBranchCell:
+    case diagram::kBranchCell:
       drawDiamondIcon(column, row);
       break;
-    case kHorizontalLine:
+    case diagram::kHorizontalLine:
       p.line(5, 14, 32, 14);
       break;
-    case kVerticalLine:
+    case diagram::kVerticalLine:
       p.line(20, 4, 20, 24);
       break;
-    case kCornerLeftTop:
+    case diagram::kCornerLeftTop:
       p.line(5, 14, 20, 14);
       p.line(20, 14, 20, 4);
       break;
-    case kCornerTopRight:
+    case diagram::kCornerTopRight:
       p.line(19, 14, 33, 14);
       p.line(19, 14, 19, 4);
       break;
-    case kCornerRightBottom:
+    case diagram::kCornerRightBottom:
       p.line(19, 14, 33, 14);
       p.line(19, 14, 19, 24);
       break;
-    case kCornerLeftBottom:
+    case diagram::kCornerLeftBottom:
       p.line(5, 14, 20, 14);
       p.line(20, 14, 20, 24);
       break;
-    case kCrossing:
+    case diagram::kCrossing:
       p.line(5, 14, 32, 14);
       p.line(20, 4, 20, 24);
       break;
@@ -173,12 +175,12 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       p.line(20, 14, 25, 11);
       p.line(20, 14, 25, 17);
       break;
-    case kManualInput:
+    case diagram::kManualInput:
       p.poly({{6, 14}, {31, 12}, {31, 18}, {6, 18}, {6, 14}});
       p.line(20, 12, 20, 3);
       p.line(20, 18, 20, 24);
       break;
-    case kDisk:
+    case diagram::kDisk:
       p.line(10, 8, 10, 18);
       p.line(30, 8, 30, 18);
       p.ellipse(20, 9, 0, 360, 10, 3);
@@ -187,7 +189,7 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       p.line(20, 5, 20, 3);
       p.line(20, 21, 20, 24);
       break;
-    case kDocument:
+    case diagram::kDocument:
       p.line(5, 8, 30, 8);
       p.line(5, 8, 5, 15);
       p.line(30, 8, 30, 13);
@@ -196,7 +198,7 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       p.line(20, 8, 20, 3);
       p.line(20, 14, 20, 23);
       break;
-    case kDisplay:
+    case diagram::kDisplay:
       p.line(20, 8, 30, 8);
       p.line(20, 18, 30, 18);
       p.ellipse(18, 13, 330, 35, 15, 10);
@@ -205,13 +207,13 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       p.line(20, 8, 20, 3);
       p.line(20, 18, 20, 24);
       break;
-    case kDebugOn:
+    case diagram::kDebugOn:
       debugIcon(p, "ON", 14);
       break;
-    case kDebugOff:
+    case diagram::kDebugOff:
       debugIcon(p, "OFF", 11);
       break;
-    case kSubprogram:
+    case diagram::kSubprogram:
       p.rect(13, 5, 25, 22);
       p.line(20, 5, 20, 2);
       p.line(20, 22, 20, 25);
@@ -225,12 +227,12 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       p.line(18, 15, 23, 15);
       p.line(15, 20, 20, 20);
       break;
-    case kSwitchOnFirst:
+    case diagram::kSwitchOnFirst:
       drawDiamondIcon(column, row);
       smallCaption(p, 14, 9, "ON");
       break;
     default:
-      if (kind >= kSwitchOffFirst && kind <= kSwitchOffLast) {
+      if (kind >= diagram::kSwitchOffFirst && kind <= diagram::kSwitchOffLast) {
         p.poly({{5, 14}, {20, 7}, {34, 14}, {20, 21}, {5, 14}});
         p.line(20, 8, 20, 3);
         p.line(20, 21, 20, 24);
@@ -240,11 +242,11 @@ void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind) {
       }
       break;
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void drawCommandButton(uint8_t column, uint8_t row, uint8_t button) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setLineStyle(graph::SolidLn, 0, graph::NormWidth);
   graph::setTextJustify(graph::LeftText, graph::TopText);
   graph::setColour(PalettePanel::captionColour);
@@ -331,7 +333,7 @@ void drawCommandButton(uint8_t column, uint8_t row, uint8_t button) {
     default:
       break;
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void drawPaletteSlot(uint8_t column, uint8_t row) {
@@ -345,7 +347,7 @@ void drawPaletteSlot(uint8_t column, uint8_t row) {
 }
 
 void drawPalettePanel() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setFillStyle(graph::SolidFill, kPanelBorder);
   graph::bar(0, 0, kPanelRight, kPanelBottom);
   graph::setFillStyle(graph::SolidFill, kPanelFill);
@@ -362,31 +364,33 @@ void drawPalettePanel() {
       drawPaletteSlot(column, row);
     }
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void framePaletteSlot(uint8_t column, uint8_t row) {
-  if (diagramView.cursorFrameOn) return;
-  pushGraphicsSettings();
+  if (diagram::diagramView.cursorFrameOn) return;
+  screen::pushGraphicsSettings();
   framePair(column, row, kPickedFrame, kPickedFrame);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void unframePaletteSlot(uint8_t column, uint8_t row) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   framePair(column, row, kSlotFrame, kPanelFill);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void rebuildMainScreen() {
-  showMousePointer();
-  setMousePosition(320, 175);
+  input::showMousePointer();
+  input::setMousePosition(320, 175);
   graph::clearDevice();
-  redrawDiagramWindow();
-  diagramView.cursorFrameOn = true;
-  diagramView.mapRefreshOff = true;
-  toggleCursorFrame();
+  diagram::redrawDiagramWindow();
+  diagram::diagramView.cursorFrameOn = true;
+  diagram::diagramView.mapRefreshOff = true;
+  diagram::toggleCursorFrame();
   drawPalettePanel();
-  showMousePointer();
-  diagramView.lastStatusText.clear();
+  input::showMousePointer();
+  diagram::diagramView.lastStatusText.clear();
 }
+
+}  // namespace velt::scenes

@@ -8,6 +8,8 @@
 
 #include "diagram/diagram_view.h"
 
+namespace velt::scenes {
+
 struct PalettePanel {
   static constexpr int columns = 3;
   static constexpr int rows = 12;
@@ -32,7 +34,7 @@ void drawPalettePanel();
 // The content of one slot (nothing for an empty one).
 void drawPaletteSlot(uint8_t column, uint8_t row);
 // The icon of a cell kind, in the current colour.
-void drawSymbolIcon(uint8_t column, uint8_t row, CellKind kind);
+void drawSymbolIcon(uint8_t column, uint8_t row, diagram::CellKind kind);
 // Command button 1..13 with its key label.
 void drawCommandButton(uint8_t column, uint8_t row, uint8_t button);
 // The branch diamond that icons 4 and 27 share, in the current colour.
@@ -45,3 +47,5 @@ void unframePaletteSlot(uint8_t column, uint8_t row);
 // The whole main screen from the current state: diagram window, cursor frame
 // and readout, palette; the next status text is drawn whatever it is.
 void rebuildMainScreen();
+
+}  // namespace velt::scenes

@@ -4,6 +4,8 @@
 
 #include "platform/trace.h"
 
+namespace velt::scenes {
+
 namespace trace = platform::trace;
 
 SceneTrace::SceneTrace(const char* name) : name_(name), uncaught_(std::uncaught_exceptions()) {
@@ -15,3 +17,5 @@ SceneTrace::~SceneTrace() {
   if (std::uncaught_exceptions() > uncaught_) return;
   trace::Event("scene").str("op", "end").str("name", name_).emit();
 }
+
+}  // namespace velt::scenes

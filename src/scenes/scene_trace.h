@@ -5,6 +5,8 @@
 // not finish.
 #pragma once
 
+namespace velt::scenes {
+
 class SceneTrace {
  public:
   explicit SceneTrace(const char* name);
@@ -16,3 +18,5 @@ class SceneTrace {
   const char* name_;
   int uncaught_;
 };
+
+}  // namespace velt::scenes

@@ -3,13 +3,18 @@
 #include <cstdio>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/save_area.h"
+
+namespace velt::scenes {
+
+using texts::tr;
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -62,39 +67,39 @@ Str formatTimeOfDay(int hour, int minute, int second) {
 std::vector<StatisticsText> statisticsTexts(const Str& programName, const Str& timeOfDay, uint32_t freeBytes) {
   const Str gridFill = realText(double(kBlocks) / 100 / 100 * 100, 3, 1);
   const Str activePercent = realText(double(kActiveBlocks) / 100, 3, 2);
-  const Str bytes = cp(" байт");
+  const Str bytes = tr(" байт");
   return {
-      {12, 400, 10, cp("Заполнение  ") + gridFill + "%"},
-      {10, 10, 8, cp("Текущий файл ") + programName},
-      {13, 10, 20, cp("Файл ") + programName + ".M"},
-      {7, 10, 30, cp("Размер")},
+      {12, 400, 10, tr("Заполнение  ") + gridFill + "%"},
+      {10, 10, 8, tr("Текущий файл ") + programName},
+      {13, 10, 20, tr("Файл ") + programName + ".M"},
+      {7, 10, 30, tr("Размер")},
       {7, 250, 30, number(kMFileBytes) + bytes},
-      {7, 10, 40, cp("Блоков всего :")},
+      {7, 10, 40, tr("Блоков всего :")},
       {7, 250, 40, number(kBlocks)},
-      {7, 10, 50, cp("Блоков активных :")},
+      {7, 10, 50, tr("Блоков активных :")},
       {7, 250, 50, number(kActiveBlocks)},
-      {7, 10, 60, cp("Активно в процентах :")},
+      {7, 10, 60, tr("Активно в процентах :")},
       {7, 250, 60, activePercent + "%"},
-      {13, 300, 80, cp("Файл ") + programName + ".P"},
-      {7, 300, 90, cp("Размер")},
+      {13, 300, 80, tr("Файл ") + programName + ".P"},
+      {7, 300, 90, tr("Размер")},
       {7, 530, 90, number(kPFileBytes) + bytes},
-      {7, 300, 100, cp("Строк всего :")},
+      {7, 300, 100, tr("Строк всего :")},
       {7, 530, 100, number(kPFileLines)},
-      {7, 300, 110, cp("Строк активных :")},
+      {7, 300, 110, tr("Строк активных :")},
       {7, 530, 110, number(kPFileActiveLines)},
-      {7, 300, 120, cp("Активно в процентах :")},
+      {7, 300, 120, tr("Активно в процентах :")},
       {7, 530, 120, number(kActiveLinesPercent) + "%"},
-      {10, 10, 90, cp("Машинное время ") + timeOfDay},
-      {3, 10, 110, number(kMemoryKb) + cp(" Кб памяти доступно")},
-      {14, 10, 120, number(freeBytes) + cp(" байт свободно")},
+      {10, 10, 90, tr("Машинное время ") + timeOfDay},
+      {3, 10, 110, number(kMemoryKb) + tr(" Кб памяти доступно")},
+      {14, 10, 120, number(freeBytes) + tr(" байт свободно")},
   };
 }
 
 void statisticsScene() {
   SceneTrace guard("statisticsScene");
-  pushGraphicsSettings();
-  const int right = diagramView.screenRight;
-  SaveArea area;
+  screen::pushGraphicsSettings();
+  const int right = diagram::diagramView.screenRight;
+  toolkit::SaveArea area;
   initSaveArea(area);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
@@ -105,18 +110,20 @@ void statisticsScene() {
   graph::setColour(9);
   graph::rectangle(2, 2, right - 2, kPanelBottom - 2);
 
-  diagramView.programName = "ROOT";
+  diagram::diagramView.programName = "ROOT";
   const dos::TimeOfDay now = dos::timeOfDay();
   const uint32_t freeBytes = dos::memAvail();
-  for (const StatisticsText& t :
-       statisticsTexts(diagramView.programName, formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
+  for (const StatisticsText& t : statisticsTexts(diagram::diagramView.programName,
+                                                 formatTimeOfDay(now.hour, now.minute, now.second), freeBytes)) {
     graph::setColour(t.colour);
     graph::outTextXY(t.x, t.y, t.text);
   }
   drawMemoryGauge(freeBytes);
 
   uint32_t timer = 0;
-  waitSeconds(10, timer);
+  pacing::waitSeconds(10, timer);
   restoreRect(0, 0, area);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::scenes

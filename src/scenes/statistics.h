@@ -10,6 +10,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::scenes {
+
 // One text of the panel, placed by its top-left corner.
 struct StatisticsText {
   int colour;
@@ -30,3 +32,5 @@ void drawMemoryGauge(uint32_t freeBytes);
 // Sets the diagram view's programName to "ROOT" (it stays so), shows the panel,
 // waits 10 seconds and restores the screen beneath.
 void statisticsScene();
+
+}  // namespace velt::scenes

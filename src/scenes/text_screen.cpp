@@ -3,12 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::scenes {
 
 namespace bios = platform::bios;
 namespace dos = platform::dos;
@@ -94,7 +96,7 @@ void replayTextScreen() {
     for (int column = 0; column < columns; ++column) line[column] = static_cast<char>(cells[column * 2]);
     bios::setCursorPosition(static_cast<uint8_t>(row - 1), 0);
     platform::clock::delayMs(3);
-    writeColouredLine(line, 15);
+    screen::writeColouredLine(line, 15);
     speaker::noSound();
     platform::clock::delayMs(3);
   }
@@ -130,3 +132,5 @@ void resetTextScreen() {
   snapshotWritten = false;
   exitActionRegistered = false;
 }
+
+}  // namespace velt::scenes

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace velt::scenes {
+
 // The snapshot: the 4000 bytes of the text screen (character, attribute per
 // cell), in the DOS current directory.  It exists only between saveTextScreen
 // and restoreTextScreen; an exit action deletes it when the program ends in
@@ -33,3 +35,5 @@ void enterGraphicsMode();
 // Forgets the snapshot's exit action and cursor: for a freshly powered-on
 // machine, whose exit actions no longer hold it.
 void resetTextScreen();
+
+}  // namespace velt::scenes

@@ -6,14 +6,16 @@
 #include <numbers>
 #include <utility>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+
+namespace velt::scenes {
 
 namespace graph = platform::graph;
 using graph::Point;
@@ -69,12 +71,12 @@ void drawTexts() {
 
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setColour(4);
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setTextJustify(graph::CenterText, graph::VCenterText);
   char version[16];
   std::snprintf(version, sizeof version, "%.1f", titleVersion);
   graph::outTextXY(graph::getMaxX() / 2, 320, cp("Версия ") + version);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 // A grid of 5-pixel cells with a start symbol, an action, a branch whose one
@@ -122,7 +124,7 @@ void animate() {
   bool rising = true;
   bool started = false;
   uint32_t timer = 0;
-  readTicks(timer);
+  pacing::readTicks(timer);
   for (;;) {
     cyclePalette(palette, phase);
     phase = phase == 3 ? 1 : phase + 1;
@@ -136,9 +138,9 @@ void animate() {
     platform::clock::delayMs(150);
     if (!started) {
       started = true;
-      playSection();
+      script::playSection();
     }
-    if (secondsElapsed(5, timer)) break;
+    if (pacing::secondsElapsed(5, timer)) break;
   }
 }
 
@@ -193,7 +195,7 @@ void drawCubePile() {
 
 void titleScreen() {
   SceneTrace guard("titleScreen");
-  flushInput();
+  input::flushInput();
   graph::setAllPalette(titlePalette.data());
   drawFrameAndStarburst();
   drawTexts();
@@ -204,10 +206,12 @@ void titleScreen() {
   drawFlowDiagram();
   animate();
 
-  flushInput();
+  input::flushInput();
   graph::clearDevice();
   graph::graphDefaults();
   uint8_t defaults[16];
   graph::getDefaultPalette(defaults);
   graph::setAllPalette(defaults);
 }
+
+}  // namespace velt::scenes

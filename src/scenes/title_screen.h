@@ -8,6 +8,8 @@
 
 #include "platform/graph.h"
 
+namespace velt::scenes {
+
 // Palette register values of the picture, colours 0..15.
 constexpr std::array<uint8_t, 16> titlePalette = {0x0E, 0x30, 0x18, 0x1F, 0x00, 0x0D, 0x32, 0x02,
                                                   0x12, 0x16, 0x39, 0x0B, 0x1B, 0x26, 0x36, 0x37};
@@ -28,3 +30,5 @@ void drawCube(int16_t x, int16_t y, int16_t z, int16_t size, int16_t frontColour
 void drawCubePile();
 // A solid four-cornered polygon outlined in the current colour.
 void fillQuad(const std::array<platform::graph::Point, 4>& corners, int colour);
+
+}  // namespace velt::scenes

@@ -1,19 +1,25 @@
 #include "scenes/tour_scenes.h"
 
 #include "diagram/diagram_grid.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/popup.h"
 #include "toolkit/save_area.h"
+
+namespace velt::scenes {
+
+using texts::tr;
+using texts::trNoop;
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -23,11 +29,11 @@ namespace {
 
 // One menu of a scene, played from the macro given: the scenes use neither the
 // key nor the item it ends with.
-void playMenu(const Str& title, std::initializer_list<const char*> items, const Str& macro) {
-  PickMenu menu;
+void playMenu(const Str& title, std::initializer_list<Str> items, const Str& macro) {
+  toolkit::PickMenu menu;
   menu.createMenu(0, 0, title, "");
-  for (const char* item : items) menu.addMenuItem(cp(item));
-  macroText = macro;
+  for (const Str& item : items) menu.addMenuItem(item);
+  input::macroText = macro;
   menu.drawMenu();
   uint8_t key = 0;
   uint16_t number = 0;
@@ -43,41 +49,50 @@ struct HelpLine {
 // Stored as the environment's help file has them: several words mix Latin
 // look-alike letters with Cyrillic ones.
 constexpr HelpLine kReadlnHelp[] = {
-    {0, "Пpoцeдуpa Readln"},
-    {15, "Функция:    Bыпoлняeт пpoцeдуpу Read,  зaтeм  пepexoдит  к"},
-    {25, "            cлeдующeй cтpoкe фaйлa."},
-    {35, "Oпиcaниe:   Readln( [ var f : text; ] v1 [, v2,...,vn ] )"},
-    {45, "Пpимeчaния: Пpoцeдуpa Readln являeтcя pacшиpeниeм"},
-    {55, "            процeдуpы Read и oпpeдeлeнa для тeкcтoвыx фaйлoв. "},
-    {65, "            Пocлe выпoлнeния пpoцeдуpы Read пpoцeдуpa Readln "},
-    {75, "            дeлaeт пpoпуcк дo нaчaлa cлeдующeй cтpoки."},
+    {0, trNoop("Пpoцeдуpa Readln")},
+    {15, trNoop("Функция:    Bыпoлняeт пpoцeдуpу Read,  зaтeм  пepexoдит  к")},
+    {25, trNoop("            cлeдующeй cтpoкe фaйлa.")},
+    {35, trNoop("Oпиcaниe:   Readln( [ var f : text; ] v1 [, v2,...,vn ] )")},
+    {45, trNoop("Пpимeчaния: Пpoцeдуpa Readln являeтcя pacшиpeниeм")},
+    {55, trNoop("            процeдуpы Read и oпpeдeлeнa для тeкcтoвыx фaйлoв. ")},
+    {65, trNoop("            Пocлe выпoлнeния пpoцeдуpы Read пpoцeдуpa Readln ")},
+    {75, trNoop("            дeлaeт пpoпуcк дo нaчaлa cлeдующeй cтpoки.")},
 };
+
+// An input macro that types `text` character by character ("_c" each) between
+// the tokens before and after it.
+Str typingMacro(const Str& before, const Str& text, const Str& after) {
+  Str macro = before + " ";
+  for (char c : text) macro += Str("_") + c + " ";
+  return macro + after;
+}
 
 }  // namespace
 
 void userLevelScene() {
   SceneTrace guard("userLevelScene");
-  playMenu(cp(" Кто Вы ? "), {" Начинающий", " Опытный пользователь", " Профессионал"}, "M,25 mb1 m,-20 mb1 mb1");
+  playMenu(tr(" Кто Вы ? "), {tr(" Начинающий"), tr(" Опытный пользователь"), tr(" Профессионал")},
+           "M,25 mb1 m,-20 mb1 mb1");
 }
 
 void quickHelpScene() {
   SceneTrace guard("quickHelpScene");
-  StringList units;
+  containers::StringList units;
   units.init();
   for (const char* unit : {"DOS", "GRAPH", "SYSTEM"}) units.addString(unit);
-  ListCursor cursor;
+  containers::ListCursor cursor;
   units.startAt(1, cursor);
   Str unit;
   while (units.nextString(cursor, unit)) {
-    showStatusText(cp(" Создается файл быстрой подсказки -") + "\x01" + cp(" Сканирую ") + unit);
+    diagram::showStatusText(tr(" Создается файл быстрой подсказки -") + "\x01" + tr(" Сканирую ") + unit);
     delayMs(300 + dos::random(500));
   }
-  showStatusText("");
+  diagram::showStatusText("");
   units.done();
 }
 
 void typeHelpLine(int16_t line, const Str& text) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   const int x = kHelpStripX;
   const int y = kHelpStripY + (line - 1) * 10;
   graph::setFillStyle(graph::SolidFill, 7);
@@ -96,47 +111,48 @@ void typeHelpLine(int16_t line, const Str& text) {
     }
     delayMs(150 + dos::random(100));
   }
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void readlnHelpWindow() {
   SceneTrace guard("readlnHelpWindow");
-  playSection();
-  PopupWindow window;
-  initPopup(window, 0, 0, 0, TitleColours, cp(" procedure READLN "), TitleColours, "", TitleColours);
+  script::playSection();
+  toolkit::PopupWindow window;
+  initPopup(window, 0, 0, 0, toolkit::TitleColours, cp(" procedure READLN "), toolkit::TitleColours, "",
+            toolkit::TitleColours);
   bool first = true;
   for (const HelpLine& line : kReadlnHelp) {
-    addPopupLine(window, 10, line.y, cp(line.text), first ? LabelColours : WindowColours, 0, "", WindowColours, true,
-                 AnyChar, 1, 1);
+    addPopupLine(window, 10, line.y, tr(line.text), first ? toolkit::LabelColours : toolkit::WindowColours, 0, "",
+                 toolkit::WindowColours, true, toolkit::AnyChar, 1, 1);
     first = false;
   }
   drawPopup(window);
   uint32_t timer = 0;
-  waitSeconds(10, timer);
+  pacing::waitSeconds(10, timer);
   closePopup(window);
 }
 
 void variableDefinitionScene(const Str& name) {
   SceneTrace guard("variableDefinitionScene");
-  playSection();
-  playMenu(" " + name + cp(" - что это ? "), {"переменная", "не переменная"}, "D300 M,10 M,-10 p1000 mb1");
-  playMenu(cp(" Задайте класс ") + name + " ", {"Ячейка", "Массив", "Другое"}, "p1000 mb1");
-  playMenu(cp(" Задайте тип ") + name + " ",
-           {"Дробное  (2.9e-39..1.7e38)", "Целое (-32768..32767)", "Строка символов ('QwErTy')",
-            "Одиночный символ ('a')", "Булева ('true','false')", "Другое"},
+  script::playSection();
+  playMenu(" " + name + tr(" - что это ? "), {tr("переменная"), tr("не переменная")}, "D300 M,10 M,-10 p1000 mb1");
+  playMenu(tr(" Задайте класс ") + name + " ", {tr("Ячейка"), tr("Массив"), tr("Другое")}, "p1000 mb1");
+  playMenu(tr(" Задайте тип ") + name + " ",
+           {tr("Дробное  (2.9e-39..1.7e38)"), tr("Целое (-32768..32767)"), tr("Строка символов ('QwErTy')"),
+            tr("Одиночный символ ('a')"), tr("Булева ('true','false')"), tr("Другое")},
            "m,20 m10,0 m-10,-20 p1000 mb1");
-  playSection();
+  script::playSection();
   // Types the comment "X-Объем газа" and clicks Ok.
-  macroText = cp("d150 _X _- _О _б _ъ _е _м _  _г _а _з _а gb1 d200 mb1");
+  input::macroText = typingMacro("d150", tr("X-Объем газа"), "gb1 d200 mb1");
   Str comment;
-  inputBox(cp("Комментарий к переменной:"), comment, 30, true);
+  toolkit::inputBox(tr("Комментарий к переменной:"), comment, 30, true);
 }
 
 void keywordHelpScene() {
   SceneTrace guard("keywordHelpScene");
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   const int x0 = kHelpStripX, y0 = kHelpStripY;
-  SaveArea strip;
+  toolkit::SaveArea strip;
   initSaveArea(strip);
   saveRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), static_cast<int16_t>(graph::getMaxX()),
            static_cast<int16_t>(y0 + 70), strip);
@@ -150,9 +166,9 @@ void keywordHelpScene() {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   // "read" typed, three endings tried and taken back, then erased.
   typeHelpLine(1, "readm\\r\\k\\a\\\\\\\\\\");
-  playSection();
+  script::playSection();
 
-  macroHook = readlnHelpWindow;
+  input::macroHook = readlnHelpWindow;
   // The click lands on "Readln"; the "c" opens the help window over the menu.
   playMenu("",
            {"KeyPressed", "ReadKey", "ReadKeyWord", "ShiftStatus", "CtrlStatus", "IsNumLocked", "IsCapsLocked",
@@ -160,13 +176,15 @@ void keywordHelpScene() {
            "d200 m,100 mb1 c");
 
   typeHelpLine(1, "ReadLn( \\ \\x);");
-  showNotice("ReadLn(x);", 0);
+  screen::showNotice("ReadLn(x);", 0);
   uint32_t timer = 0;
-  waitSeconds(1, timer);
-  hideNotice();
+  pacing::waitSeconds(1, timer);
+  screen::hideNotice();
   variableDefinitionScene("X");
 
   restoreRect(static_cast<int16_t>(x0 - 2), static_cast<int16_t>(y0 - 4), strip);
   freeSaveArea(strip);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::scenes

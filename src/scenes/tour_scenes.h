@@ -7,6 +7,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::scenes {
+
 // The editor strip of the keyword help: seven text lines from (151, 255), 10
 // pixels apart.
 constexpr int kHelpStripX = 151;
@@ -23,3 +25,5 @@ void typeHelpLine(int16_t line, const Str& text);
 void readlnHelpWindow();
 // The three menus that define the variable `name`, and its comment box.
 void variableDefinitionScene(const Str& name);
+
+}  // namespace velt::scenes

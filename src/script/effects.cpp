@@ -8,6 +8,8 @@
 #include "script/page_copy.h"
 #include "script/window_script.h"
 
+namespace velt::script {
+
 namespace {
 
 // Piece (c, r, n, h) of the rendered window, or of the saved screen beneath.
@@ -135,3 +137,5 @@ void spiralHide(WindowScript& w) {
   platform::speaker::noSound();
   w.traceWindow("spiralhide");
 }
+
+}  // namespace velt::script

@@ -2,6 +2,8 @@
 // per displayed frame) with a random tone.
 #pragma once
 
+namespace velt::script {
+
 class WindowScript;
 
 // Horizontal bands of at most 10 byte columns by 9 rows, alternating direction.
@@ -10,3 +12,5 @@ void zigzagHide(WindowScript& w);
 // From the centre outwards in a rectangular spiral, and back from the edges in.
 void spiralShow(WindowScript& w);
 void spiralHide(WindowScript& w);
+
+}  // namespace velt::script

@@ -9,6 +9,8 @@
 #include "platform/ega.h"
 #include "script/window_script.h"
 
+namespace velt::script {
+
 namespace ega = platform::ega;
 
 namespace {
@@ -78,11 +80,9 @@ void setPageOrigin(int x, int y, PageArea area) {
   originArea = area;
 }
 
-void waitRetraceEnd() { ega::waitRetraceEnd(); }
-
 void saveToPage(int c, int r, int n, int h) {
   notify(PageCopy::Save, c, r, n, h);
-  waitRetraceEnd();
+  ega::waitRetraceEnd();
   Clip k = clipCopy(c, r, n, h);
   if (k.empty()) return;
   LatchCopyMode latchCopy;
@@ -97,7 +97,7 @@ void saveToPage(int c, int r, int n, int h) {
 
 void copyFromPage(int c, int r, int n, int h) {
   notify(PageCopy::Copy, c, r, n, h);
-  waitRetraceEnd();
+  ega::waitRetraceEnd();
   Clip k = clipCopy(c, r, n, h);
   if (k.empty()) return;
   LatchCopyMode latchCopy;
@@ -110,3 +110,5 @@ void copyFromPage(int c, int r, int n, int h) {
 }
 
 void setPageCopyObserver(PageCopyObserver o) { observer = std::move(o); }
+
+}  // namespace velt::script

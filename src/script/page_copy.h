@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace velt::script {
+
 // The byte column of a pixel position, rounded down (also left of the screen).
 inline int byteColumnOf(int x) { return x >= 0 ? x / 8 : -((-x + 7) / 8); }
 
@@ -24,8 +26,6 @@ void saveToPage(int c, int r, int n, int h);
 // Page 1 -> page 0: n byte columns and h + 1 rows from the page origin to byte
 // column c, row r of the screen; column by column from the left.
 void copyFromPage(int c, int r, int n, int h);
-// Until a vertical retrace has begun and then ended.
-void waitRetraceEnd();
 
 // Every copy as it is asked for, before clipping (tests and tools watch them).
 struct PageCopy {
@@ -35,3 +35,5 @@ struct PageCopy {
 };
 using PageCopyObserver = std::function<void(const PageCopy&)>;
 void setPageCopyObserver(PageCopyObserver observer);
+
+}  // namespace velt::script

@@ -1,6 +1,8 @@
 // Attribute lines, the defaults and the three presets.
 #include "script/script_file.h"
 
+namespace velt::script {
+
 std::array<ScriptPreset, 3> presets;
 
 const std::array<std::string_view, 21> kAttributeKeywords = {
@@ -88,7 +90,7 @@ AttributeResult applyAttribute(std::string_view record, ScriptAttributes& a) {
   size_t blank = record.find(' ', 1);
   std::string_view keyword = record.substr(std::min<size_t>(1, record.size()),
                                            blank == std::string_view::npos ? std::string_view::npos : blank - 1);
-  Str lower = lowerCase866(keyword);
+  Str lower = containers::lowerCase866(keyword);
   size_t index = 0;
   while (index < kAttributeKeywords.size() && kAttributeKeywords[index] != lower) ++index;
   if (index == kAttributeKeywords.size()) return AttributeResult::UnknownKeyword;
@@ -176,3 +178,5 @@ AttributeResult applyAttribute(std::string_view record, ScriptAttributes& a) {
   }
   return ok ? AttributeResult::Applied : AttributeResult::BadValue;
 }
+
+}  // namespace velt::script

@@ -11,6 +11,8 @@
 #include "script/script_source.h"
 #include "script/window_script.h"
 
+namespace velt::script {
+
 namespace {
 
 struct Record {
@@ -217,3 +219,5 @@ ScriptCheck checkScript(std::string_view winBytes, const WindowVisitor& onWindow
   walker.run(winBytes, onWindow);
   return check;
 }
+
+}  // namespace velt::script

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velt::script {
+
 class WindowScript;
 
 struct CheckedWindow {
@@ -38,3 +40,5 @@ struct ScriptCheck {
 // rendered) at the position its block starts at, before its commands.
 using WindowVisitor = std::function<void(WindowScript&, const CheckedWindow&)>;
 ScriptCheck checkScript(std::string_view winBytes, const WindowVisitor& onWindow = {});
+
+}  // namespace velt::script

@@ -3,6 +3,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 struct CommandName {
@@ -61,7 +63,7 @@ ScriptCommand parseCommand(std::string_view record) {
                                            blank == std::string_view::npos ? std::string_view::npos : blank - 1);
   std::string_view argText =
       blank == std::string_view::npos ? std::string_view() : trimLeadingControls(record.substr(blank + 1));
-  Str lower = lowerCase866(keyword);
+  Str lower = containers::lowerCase866(keyword);
   for (const auto& name : kCommands)
     if (name.keyword == lower) c.kind = name.kind;
 
@@ -106,3 +108,5 @@ ScriptCommand parseCommand(std::string_view record) {
   }
   return c;
 }
+
+}  // namespace velt::script

@@ -13,6 +13,8 @@
 #include "containers/lists.h"
 #include "platform/dos.h"
 
+namespace velt::script {
+
 // Every byte of every record's text is stored exclusive-or this mask; the length
 // byte is stored plainly.  Whatever writes script files (wincomp) uses the same.
 constexpr uint8_t kScriptMask = 0xA7;
@@ -181,7 +183,7 @@ class ScriptReader {
   // Reads the next window block of the section into `lines` and `commands`
   // (emptied first), applying its attribute lines to `a`.  False at the end of the
   // section (the separator or the end of the file).
-  bool readBlock(StringList& lines, StringList& commands, ScriptAttributes& a);
+  bool readBlock(containers::StringList& lines, containers::StringList& commands, ScriptAttributes& a);
   bool atEnd() const { return atEnd_; }
   const Str& current() const { return record_; }
   uint32_t currentOffset() const { return offset_; }
@@ -195,3 +197,5 @@ class ScriptReader {
   uint32_t offset_ = 0;
   bool atEnd_ = true;
 };
+
+}  // namespace velt::script

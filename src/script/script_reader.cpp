@@ -3,6 +3,8 @@
 // section separator.
 #include "script/script_file.h"
 
+namespace velt::script {
+
 void ScriptReader::attach(RecordSource* source) {
   source_ = source;
   record_.clear();
@@ -16,7 +18,7 @@ void ScriptReader::read() {
   atEnd_ = source_->atEnd();
 }
 
-bool ScriptReader::readBlock(StringList& lines, StringList& commands, ScriptAttributes& a) {
+bool ScriptReader::readBlock(containers::StringList& lines, containers::StringList& commands, ScriptAttributes& a) {
   lines.done();
   commands.done();
   // Once the end is reached every later section is empty.
@@ -45,3 +47,5 @@ bool ScriptReader::readBlock(StringList& lines, StringList& commands, ScriptAttr
   while (!atEnd_ && markerOf(record_) != kBlockClose) read();
   return true;
 }
+
+}  // namespace velt::script

@@ -3,6 +3,8 @@
 #include "platform/dos.h"
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace dos = platform::dos;
 
 std::string maskRecordText(std::string_view text) {
@@ -58,3 +60,5 @@ std::unique_ptr<RecordSource> openScriptFile(std::string_view name) {
   if (int rc = file.open(dosName); rc != 0) dos::runError(rc);
   return std::make_unique<DosRecordSource>(std::move(file));
 }
+
+}  // namespace velt::script

@@ -7,6 +7,8 @@
 #include "platform/cp866.h"
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace cp866 = platform::cp866;
 
 namespace {
@@ -188,3 +190,5 @@ bool decompileScript(std::string_view winBytes, std::string& utf8, std::string& 
   for (const auto& r : split.records) utf8 += recordToSource(r) + "\n";
   return true;
 }
+
+}  // namespace velt::script

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velt::script {
+
 struct SourceError {
   int line = 0;    // 1-based
   int column = 0;  // 1-based, in characters; 0 when the whole line is meant
@@ -36,3 +38,5 @@ struct ScriptRecords {
   size_t promised = 0, available = 0;  // of the truncated record
 };
 ScriptRecords splitRecords(std::string_view winBytes);
+
+}  // namespace velt::script

@@ -6,6 +6,8 @@
 #include "containers/lists.h"
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 int hexDigit(char c) {
@@ -87,7 +89,7 @@ std::optional<double> parseReal(std::string_view t) {
 }
 
 std::optional<bool> parseSwitch(std::string_view text) {
-  Str lower = lowerCase866(text);
+  Str lower = containers::lowerCase866(text);
   if (lower == "on") return true;
   if (lower == "off") return false;
   return std::nullopt;
@@ -105,3 +107,5 @@ std::string_view trimControls(std::string_view text) {
   while (n > 0 && static_cast<uint8_t>(text[n - 1]) <= 32) --n;
   return text.substr(0, n);
 }
+
+}  // namespace velt::script

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
+
+namespace velt::script {
 
 namespace graph = platform::graph;
 
@@ -37,7 +39,7 @@ void WindowScript::setWindowTextStyle() {
 
 void WindowScript::measureText() {
   long widest = 0, total = 0;
-  ListCursor cursor;
+  containers::ListCursor cursor;
   Str line;
   lines.startAt(1, cursor);
   while (lines.nextString(cursor, line)) {
@@ -55,14 +57,14 @@ void WindowScript::measureText() {
 }
 
 void WindowScript::layoutWindow() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   setWindowTextStyle();
   measureText();
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void WindowScript::renderWindow() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setViewPort(0, 0, 639, 349, false);
   graph::setWriteMode(graph::CopyPut);
   graph::setVisualPage(0);
@@ -85,7 +87,7 @@ void WindowScript::renderWindow() {
 
     int lineX = left + offset_;
     int lineTop = top;
-    ListCursor cursor;
+    containers::ListCursor cursor;
     Str line;
     lines.startAt(1, cursor);
     while (lines.nextString(cursor, line)) {
@@ -102,5 +104,7 @@ void WindowScript::renderWindow() {
   }
   graph::setActivePage(0);
   // The viewport and the write mode are not among the saved settings and stay.
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::script

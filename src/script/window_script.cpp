@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/effects.h"
+
+namespace velt::script {
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -58,7 +60,7 @@ bool WindowScript::readWindowBlock() {
 }
 
 void WindowScript::playSection() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setActivePage(0);
   sectionEnded = false;
   windowsShown_ = 0;
@@ -80,7 +82,7 @@ void WindowScript::playSection() {
   }
   trace::Event("section").str("op", "end").num("n", sectionNumber_).num("windows", windowsShown_).emit();
   graph::setActivePage(0);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void WindowScript::runCommand(std::string_view record) {
@@ -96,10 +98,10 @@ void WindowScript::runCommand(std::string_view record) {
       hideWindow();
       break;
     case CommandKind::Wait:
-      pauseMs(65535);
+      pacing::pauseMs(65535);
       break;
     case CommandKind::Pause:
-      pauseMs(static_cast<uint16_t>(c.a));
+      pacing::pauseMs(static_cast<uint16_t>(c.a));
       break;
     case CommandKind::ZigzagShow:
     case CommandKind::ZigzagHide:
@@ -124,7 +126,7 @@ void WindowScript::runCommand(std::string_view record) {
 void WindowScript::toneStep() {
   // The span is taken as unsigned 16 bits; equal bounds give no offset.
   uint16_t span = static_cast<uint16_t>(toneHigh - toneLow);
-  playTone(static_cast<uint16_t>(toneLow + dos::random(span)));
+  pacing::playTone(static_cast<uint16_t>(toneLow + dos::random(span)));
 }
 
 void WindowScript::noteShown() { shownInBlock_ = true; }
@@ -133,7 +135,7 @@ void WindowScript::traceWindow(const char* op) {
   if (!trace::enabled()) return;
   // The window's lines, so that a reader of the trace knows what it says.
   std::vector<std::string> text;
-  ListCursor cursor;
+  containers::ListCursor cursor;
   lines.startAt(1, cursor);
   Str line;
   while (lines.nextString(cursor, line)) text.push_back(line);
@@ -146,3 +148,5 @@ void WindowScript::traceWindow(const char* op) {
       .strs("text", text)
       .emit();
 }
+
+}  // namespace velt::script

@@ -10,6 +10,12 @@
 #include "containers/lists.h"
 #include "script/script_file.h"
 
+namespace velt::script {
+
+// The original's window script, as the program opens it (driver/edition.h names
+// the translations' ones).
+constexpr const char* kScriptFileName = "veltdemo.win";
+
 // Page 1 holds the rendered window in rows 0..174 and the saved screen beneath it
 // from row 175 on.
 constexpr int kSavedAreaRow = 175;
@@ -21,8 +27,8 @@ class WindowScript : public ScriptAttributes {
   uint16_t width = 0, height = 0;
   uint16_t toneLow = 0, toneHigh = 0;
   uint16_t textWidth = 0, textHeight = 0;
-  StringList lines;
-  StringList commands;
+  containers::StringList lines;
+  containers::StringList commands;
 
   // Opens the script file (its extension forced to WIN), applies the defaults,
   // clears the presets and seeds the random generator.
@@ -80,3 +86,5 @@ extern WindowScript& windowScript;
 void openScript(std::string_view fileName);
 void playSection();
 void closeScript();
+
+}  // namespace velt::script

@@ -1,7 +1,9 @@
 // Showing, hiding and moving the rendered window by page copies.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "script/page_copy.h"
 #include "script/window_script.h"
+
+namespace velt::script {
 
 void WindowScript::saveBeneath() {
   setPageOrigin(0, kSavedAreaRow);
@@ -50,7 +52,7 @@ void WindowScript::moveWindow(int16_t toX, int16_t toY, int16_t steps, int16_t d
     x = static_cast<int16_t>(x + dx);
     y = static_cast<int16_t>(y + dy);
     showWindow();
-    pauseMs(static_cast<uint16_t>(delay));
+    pacing::pauseMs(static_cast<uint16_t>(delay));
   }
   hideWindow();
   x = toX;
@@ -59,3 +61,5 @@ void WindowScript::moveWindow(int16_t toX, int16_t toY, int16_t steps, int16_t d
   if (!wasShown) hideWindow();
   traceWindow("move");
 }
+
+}  // namespace velt::script

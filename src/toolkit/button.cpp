@@ -1,11 +1,13 @@
 #include "toolkit/button.h"
 
-#include "diagram/graphics_settings.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::toolkit {
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -55,7 +57,7 @@ void initButton(Button& button, int16_t x, int16_t y, const Str& caption, Colour
 
 void drawButtonFace(int16_t x, int16_t y, int16_t shadowDepth, const Button& button) {
   const Button& b = button;
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setColour(b.faceColours.extra);
   for (int d = shadowDepth; d >= 1; --d) {
     graph::line(x + d, y + b.height + d, x + b.width + d, y + b.height + d);
@@ -73,12 +75,12 @@ void drawButtonFace(int16_t x, int16_t y, int16_t shadowDepth, const Button& but
   graph::bar(left, top, left + graph::textWidth(b.caption), top + 8);
   graph::setTextJustify(graph::CenterText, graph::VCenterText);
   graph::outTextXY(x + b.width / 2, y + b.height / 2 + 1, b.caption);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void showButton(Button& button) {
   Button& b = button;
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   b.colourBelow = static_cast<uint8_t>(graph::getPixel(b.x, b.y + 1));
   // A window drawn again shows its buttons again: the old capture goes first.
   releaseUnderImage(b);
@@ -92,29 +94,29 @@ void showButton(Button& button) {
     drawButtonFace(static_cast<int16_t>(b.x + b.depth), static_cast<int16_t>(b.y + b.depth), 0, b);
   else
     drawButtonFace(b.x, b.y, b.depth, b);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void pressButton(Button& button) {
   Button& b = button;
   if (b.pressed || b.underImage == nullptr) return;
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   for (int a = 1; a <= b.depth; ++a) animationFrame(b, a, 500);
   if (b.pressKey != 0) platform::bios::stuffKey(b.pressKey);
   platform::speaker::noSound();
   b.pressed = true;
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 void releaseButton(Button& button) {
   Button& b = button;
   if (!b.pressed || b.underImage == nullptr) return;
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   for (int n = b.depth; n >= 0; --n) animationFrame(b, n, 250);
   if (b.releaseKey != 0) platform::bios::stuffKey(b.releaseKey);
   platform::speaker::noSound();
   b.pressed = false;
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 bool buttonHit(int16_t px, int16_t py, const Button& button) {
@@ -123,3 +125,5 @@ bool buttonHit(int16_t px, int16_t py, const Button& button) {
 }
 
 void doneButton(Button& button) { releaseUnderImage(button); }
+
+}  // namespace velt::toolkit

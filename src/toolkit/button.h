@@ -9,6 +9,8 @@
 #include "containers/lists.h"
 #include "toolkit/colours.h"
 
+namespace velt::toolkit {
+
 struct Button {
   int16_t width = 0, height = 0;  // the face covers (x, y)-(x + width, y + height)
   int16_t x = 0, y = 0;           // inside the window until drawPopup puts the face's screen position here
@@ -36,3 +38,5 @@ void releaseButton(Button& button);
 // Inside the face or its shadow, edges excluded.
 bool buttonHit(int16_t px, int16_t py, const Button& button);
 void doneButton(Button& button);
+
+}  // namespace velt::toolkit

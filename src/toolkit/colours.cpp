@@ -1,5 +1,7 @@
 #include "toolkit/colours.h"
 
+namespace velt::toolkit {
+
 ColourSet WindowColours = {15, 3, 1, 0};
 ColourSet TitleColours = {14, 3, 1, 0};
 ColourSet HighlightColours = {11, 1, 1, 8};
@@ -27,3 +29,5 @@ constexpr CharSet anyChar() {
 
 constinit const CharSet NumericChars = numericChars();
 constinit const CharSet AnyChar = anyChar();
+
+}  // namespace velt::toolkit

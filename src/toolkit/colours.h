@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace velt::toolkit {
+
 // Every colour parameter of the toolkit: text (or frame) colour, the fill colour
 // and fill pattern of the area behind it, and a shadow colour.
 struct ColourSet {
@@ -32,3 +34,5 @@ struct CharSet {
 
 extern const CharSet NumericChars;  // "+", "-", "0".."9"
 extern const CharSet AnyChar;       // all 256 values
+
+}  // namespace velt::toolkit

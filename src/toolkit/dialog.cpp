@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
 #include "toolkit/records.h"
 #include "toolkit/strings.h"
+
+namespace velt::toolkit {
 
 namespace graph = platform::graph;
 namespace bios = platform::bios;
@@ -26,9 +28,9 @@ constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlN = 14, kCtrlO = 1
 
 // One editable field: a line of the window whose visibleWidth is not 0.
 struct DialogField {
-  ShortStr text;
-  ShortStr savedText;  // kept by Ctrl-Y for Ctrl-N
-  int16_t x, y;        // screen position after the label; the box starts gap pixels right of x
+  containers::ShortStr text;
+  containers::ShortStr savedText;  // kept by Ctrl-Y for Ctrl-N
+  int16_t x, y;                    // screen position after the label; the box starts gap pixels right of x
   ColourSet colours;
   uint16_t lineIndex;  // record of the line in the window's items
   uint8_t visibleWidth, maxLength;
@@ -81,7 +83,7 @@ class Dialog {
 
   PopupWindow& w_;
   PopupHeader header_{};
-  RecordList fields_;
+  containers::RecordList fields_;
   int fieldCount_ = 0;
   int buttonCount_ = 0;
 
@@ -97,9 +99,9 @@ class Dialog {
 };
 
 uint8_t Dialog::run() {
-  if (macroText.empty()) macroError();
-  macroText = upCaseLatin(macroText);
-  flushInput();
+  if (input::macroText.empty()) input::macroError();
+  input::macroText = upCaseLatin(input::macroText);
+  input::flushInput();
   beginDraw();
   header_ = popupHeader(w_);
   platform::trace::Event("dialog").str("op", "open").str("title", header_.title.view()).emit();
@@ -113,7 +115,7 @@ uint8_t Dialog::run() {
   loadField(1);
   if (buttonCount_ > 0) {
     const Button* b = button(1);
-    showPointerAt(static_cast<int16_t>(b->x + b->width / 2), static_cast<int16_t>(b->y + b->height / 2));
+    input::showPointerAt(static_cast<int16_t>(b->x + b->width / 2), static_cast<int16_t>(b->y + b->height / 2));
   }
 
   do step();
@@ -126,14 +128,14 @@ uint8_t Dialog::run() {
   }
   if (key_ == kEnter) writeBack();
   fields_.done();
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   if (w_.backgroundSaved) {
     restoreRect(header_.x, header_.y, w_.background);
     w_.backgroundSaved = false;
   }
   const uint8_t key = key_;
   endDraw();
-  flushInput();
+  input::flushInput();
   platform::trace::Event("dialog").str("op", "close").num("key", key).strs("fields", texts).emit();
   return key;
 }
@@ -161,11 +163,11 @@ void Dialog::buildFields() {
 }
 
 void Dialog::step() {
-  showPointerAt(pointerX, pointerY);
+  input::showPointerAt(input::pointerX, input::pointerY);
   drawField(currentItem_, firstVisible_);
   if (isField(currentItem_)) loadField(currentItem_);
   toggleFocus();
-  pauseMs(stepDelay);
+  pacing::pauseMs(input::stepDelay);
 
   isCommand_ = done_ = itemChanged_ = buttonClicked_ = false;
   key_ = 1;
@@ -194,31 +196,32 @@ void Dialog::step() {
 // Plays tokens until one of them gives a key.
 void Dialog::waitForKey() {
   while (!done_) {
-    readMacroToken(macroTokenKind, macroArgA, macroArgB);
-    const Str& kind = macroTokenKind;
+    input::readMacroToken(input::macroTokenKind, input::macroArgA, input::macroArgB);
+    const Str& kind = input::macroTokenKind;
     if (kind == "M") {
-      movePointer(pointerX, pointerY, pointerX + macroArgA, pointerY + macroArgB);
+      input::movePointer(input::pointerX, input::pointerY, input::pointerX + input::macroArgA,
+                         input::pointerY + input::macroArgB);
     } else if (kind == "MR") {
-      movePointer(pointerX, pointerY, macroArgA, macroArgB);
+      input::movePointer(input::pointerX, input::pointerY, input::macroArgA, input::macroArgB);
     } else if (kind == "MB") {
       // The focus mark stays on around a click.
-      hidePointerAt(pointerX, pointerY);
-      dialogClick(macroArgA, pointerX, pointerY);
-      showPointerAt(pointerX, pointerY);
+      input::hidePointerAt(input::pointerX, input::pointerY);
+      dialogClick(input::macroArgA, input::pointerX, input::pointerY);
+      input::showPointerAt(input::pointerX, input::pointerY);
       if (bios::keyPressed()) {
         key_ = bios::readKey();
         if (key_ == 0) key_ = bios::readKey();
         done_ = true;
       }
     } else if (kind == "GB") {
-      if (macroArgA < 1 || macroArgA > buttonCount_) macroError();
-      const Button* b = button(macroArgA);
-      movePointer(pointerX, pointerY, b->x + b->width / 2, b->y + b->height / 2);
+      if (input::macroArgA < 1 || input::macroArgA > buttonCount_) input::macroError();
+      const Button* b = button(input::macroArgA);
+      input::movePointer(input::pointerX, input::pointerY, b->x + b->width / 2, b->y + b->height / 2);
     } else if (kind == "E") {
       key_ = kEsc;
       done_ = true;
     } else if (kind == "P") {
-      pauseMs(static_cast<uint16_t>(macroArgA));
+      pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
     } else if (kind.size() == 2 && kind[0] == '_') {
       key_ = static_cast<uint8_t>(kind[1]);
       toggleFocus();  // the mark goes
@@ -325,7 +328,7 @@ void Dialog::commitField() {
 
 // The pointer stays hidden until the next toggleFocus.
 void Dialog::drawField(int i, int from) {
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   if (!isField(i)) return;
   const DialogField f = field(i);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
@@ -342,7 +345,7 @@ void Dialog::drawField(int i, int from) {
 // The focus mark, drawn with exclusive-or so that a second call takes it off:
 // a double underline of the cursor's cell, or a frame around the button.
 void Dialog::toggleFocus() {
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   graph::setColour(15);
   graph::setWriteMode(graph::XorPut);
   if (isField(currentItem_)) {
@@ -358,14 +361,14 @@ void Dialog::toggleFocus() {
     graph::line(bx + bw, by + 1, bx + bw, by + bh - 1);
   }
   graph::setWriteMode(graph::CopyPut);
-  showPointerAt(pointerX, pointerY);
+  input::showPointerAt(input::pointerX, input::pointerY);
 }
 
 // A click: outside the window or with the right button it cancels (Esc into
 // the keyboard buffer); on a field it moves the cursor there; on a button it
 // presses the button, which puts the button's key into the buffer.
 void Dialog::dialogClick(int buttonNumber, int px, int py) {
-  flushInput();
+  input::flushInput();
   if (px < header_.x || px > header_.x + w_.width || py < header_.y || py > header_.y + w_.height) {
     bios::stuffKey(kEscKey);
     return;
@@ -401,3 +404,5 @@ void runDialog(PopupWindow& window, uint8_t& key) {
   Dialog dialog(window);
   key = dialog.run();
 }
+
+}  // namespace velt::toolkit

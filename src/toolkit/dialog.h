@@ -12,6 +12,8 @@
 #include "containers/lists.h"
 #include "toolkit/popup.h"
 
+namespace velt::toolkit {
+
 void runDialog(PopupWindow& window, uint8_t& key);
 
 // A message (pieces separated by "$" become lines) with the buttons "  Да  " and
@@ -21,3 +23,5 @@ bool askYesNo(const Str& title, const Str& message);
 // One field `width` characters wide with the buttons "  Ok  " and "Cancel".  On
 // Ok (or Enter) text becomes the edited text; otherwise it becomes empty.
 void inputBox(const Str& title, Str& text, uint8_t width, bool editable);
+
+}  // namespace velt::toolkit

@@ -1,11 +1,13 @@
 #include "toolkit/draw_bracket.h"
 
 #include "containers/lists.h"
-#include "diagram/graphics_settings.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/records.h"
+
+namespace velt::toolkit {
 
 namespace graph = platform::graph;
 
@@ -17,23 +19,23 @@ struct ViewportRecord {
 };
 
 // Created at the first beginDraw; lives for the rest of the run.
-RecordList* viewportStack = nullptr;
+containers::RecordList* viewportStack = nullptr;
 
 }  // namespace
 
 void beginDraw() {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setWriteMode(graph::CopyPut);
   graph::setLineStyle(graph::SolidLn, 0, graph::NormWidth);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
-  if (!viewportStack) viewportStack = new RecordList;
+  if (!viewportStack) viewportStack = new containers::RecordList;
   graph::ViewPort vp = graph::getViewSettings();
   addTypedRecord(*viewportStack,
                  ViewportRecord{static_cast<int16_t>(vp.x1), static_cast<int16_t>(vp.y1), static_cast<int16_t>(vp.x2),
                                 static_cast<int16_t>(vp.y2), static_cast<uint8_t>(vp.clip ? 1 : 0)});
   graph::setViewPort(0, 0, graph::getMaxX(), graph::getMaxY(), true);
-  setMousePage(0);
+  input::setMousePage(0);
 }
 
 void endDraw() {
@@ -45,7 +47,7 @@ void endDraw() {
   auto vp = readRecord<ViewportRecord>(*viewportStack, n);
   viewportStack->deleteRecord(n);
   graph::setViewPort(vp.x1, vp.y1, vp.x2, vp.y2, vp.clip != 0);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
 
 int drawBracketDepth() { return viewportStack ? viewportStack->count() : 0; }
@@ -55,10 +57,12 @@ void resetDrawBracket() {
 }
 
 void drawTextPatch(int16_t x, int16_t y, std::string_view text, uint8_t pattern, uint16_t colours) {
-  pushGraphicsSettings();
+  screen::pushGraphicsSettings();
   graph::setFillStyle(pattern, colours >> 8);
   graph::bar(x, y, x + graph::textWidth(text), y + graph::textHeight(text) - 1);
   graph::setColour(colours & 0xFF);
   graph::outTextXY(x, y, text);
-  popGraphicsSettings();
+  screen::popGraphicsSettings();
 }
+
+}  // namespace velt::toolkit

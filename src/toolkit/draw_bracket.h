@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace velt::toolkit {
+
 void beginDraw();
 // Without a matching beginDraw: a bell and the end of the program (exit code 1).
 void endDraw();
@@ -20,3 +22,5 @@ void resetDrawBracket();
 // Fills the text's box (pattern in the high byte's colour) and writes the text on
 // it in the low byte's colour, with the justification in force.
 void drawTextPatch(int16_t x, int16_t y, std::string_view text, uint8_t pattern, uint16_t colours);
+
+}  // namespace velt::toolkit

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
 #include "toolkit/draw_bracket.h"
 #include "toolkit/records.h"
 #include "toolkit/strings.h"
+
+namespace velt::toolkit {
 
 namespace graph = platform::graph;
 namespace bios = platform::bios;
@@ -47,7 +49,7 @@ void discardWaitingKeys() {
 }  // namespace
 
 void PickMenu::createMenu(int16_t x0, int16_t y0, const Str& title0, const Str& footer0) {
-  if (playbackMode) ensurePointerSprites();
+  if (input::playbackMode) input::ensurePointerSprites();
   rowGap = 2;
   highlightRowColours = HighlightColours;
   rowColours = WindowColours;
@@ -189,18 +191,44 @@ void PickMenu::drawMenu() {
     graph::setTextJustify(graph::CenterText, graph::BottomText);
     graph::outTextXY(cx, y + H + 1, footer);
   }
+  if (platform::trace::geometry()) traceGeometry(cx);
   endDraw();
 }
 
-void PickMenu::drawMenuRow(uint16_t r, const ColourSet& colours) {
-  hidePointerAt(pointerX, pointerY);
-  const MenuItem it = item(static_cast<uint16_t>(first + r - 1));  // empty below the last item
+void PickMenu::traceGeometry(int titleCentre) const {
+  std::vector<platform::trace::PlacedText> texts;
+  const int th = graph::textHeight("W");
+  if (!title.empty()) {
+    const int tw = graph::textWidth(title);
+    texts.push_back({title, titleCentre - tw / 2, y + 1, titleCentre - tw / 2 + tw, y + 1 + th});
+  }
+  if (!footer.empty()) {
+    const int fw = graph::textWidth(footer);
+    texts.push_back(
+        {footer, titleCentre - fw / 2, y + boxHeight() + 1 - th, titleCentre - fw / 2 + fw, y + boxHeight() + 1});
+  }
+  for (int r = 1; r <= visibleRows && first + r - 1 <= itemCount; ++r) {
+    const Str text = rowText(item(static_cast<uint16_t>(first + r - 1)));
+    const int left = x + padX / 2, top = y + padY / 2 + (r - 1) * rowPitch() + 2;
+    texts.push_back({text, left, top, left + graph::textWidth(text), top + graph::textHeight(text)});
+  }
+  platform::trace::box("menu", x, y, x + boxWidth(), y + boxHeight(), texts);
+}
+
+Str PickMenu::rowText(const MenuItem& it) const {
   Str text = it.text.str();
   if (fixedWidth != 0) {
     const int shown = fixedWidth / graph::textWidth("A") - 1;
     const size_t from = static_cast<size_t>(hScroll - 1);
     text = from < text.size() ? text.substr(from, static_cast<size_t>(std::max(shown, 0))) : Str();
   }
+  return text;
+}
+
+void PickMenu::drawMenuRow(uint16_t r, const ColourSet& colours) {
+  input::hidePointerAt(input::pointerX, input::pointerY);
+  const MenuItem it = item(static_cast<uint16_t>(first + r - 1));  // empty below the last item
+  const Str text = rowText(it);
   const MenuRowDrawing drawing{r, colours, hScroll};
   if (!(drawing == lastDrawn)) {
     lastDrawn = drawing;
@@ -216,7 +244,7 @@ void PickMenu::drawMenuRow(uint16_t r, const ColourSet& colours) {
     graph::setColour(colours.ink);
     graph::outTextXY(left, top + 2, text);
   }
-  showPointerAt(pointerX, pointerY);
+  input::showPointerAt(input::pointerX, input::pointerY);
 }
 
 void PickMenu::drawRows(int from, int to, const ColourSet& colours) {
@@ -228,10 +256,10 @@ void PickMenu::drawRowsUpwards(int from, int downTo, const ColourSet& colours) {
 }
 
 void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
-  hideMousePointer();
-  if (macroText.empty()) macroError();
-  macroText = upCase437(macroText);
-  flushInput();
+  input::hideMousePointer();
+  if (input::macroText.empty()) input::macroError();
+  input::macroText = upCase437(input::macroText);
+  input::flushInput();
   beginDraw();
   graph::setTextStyle(font, graph::HorizDir, charSize);
   {
@@ -247,8 +275,8 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
     row = visibleRows;
     first = static_cast<uint16_t>(initialItem - visibleRows + 1);
   }
-  showPointerAt(static_cast<int16_t>(x + (padX + contentWidth) / 2),
-                static_cast<int16_t>(y + padY / 2 + (row - 1) * rowPitch() + 4));
+  input::showPointerAt(static_cast<int16_t>(x + (padX + contentWidth) / 2),
+                       static_cast<int16_t>(y + padY / 2 + (row - 1) * rowPitch() + 4));
   hScroll = 1;
   drawRows(1, visibleRows, rowColours);
 
@@ -256,14 +284,15 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
   do {
     drawMenuRow(row, highlightRowColours);
     k = kNoKey;
-    readMacroToken(macroTokenKind, macroArgA, macroArgB);
-    const Str& kind = macroTokenKind;
+    input::readMacroToken(input::macroTokenKind, input::macroArgA, input::macroArgB);
+    const Str& kind = input::macroTokenKind;
     if (kind == "M") {
-      movePointer(pointerX, pointerY, pointerX + macroArgA, pointerY + macroArgB);
+      input::movePointer(input::pointerX, input::pointerY, input::pointerX + input::macroArgA,
+                         input::pointerY + input::macroArgB);
     } else if (kind == "MR") {
-      movePointer(pointerX, pointerY, macroArgA, macroArgB);
+      input::movePointer(input::pointerX, input::pointerY, input::macroArgA, input::macroArgB);
     } else if (kind == "MB") {
-      handleMenuClick(macroArgA, pointerX, pointerY);
+      handleMenuClick(input::macroArgA, input::pointerX, input::pointerY);
       k = readKeyCode();
     } else if (!kind.empty() && kind[0] == '_' && kind.size() == 2) {
       k = static_cast<uint8_t>(kind[1]);
@@ -272,11 +301,11 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
     } else if (kind == "KD") {
       k = kDown;
     } else if (kind == "P") {
-      pauseMs(static_cast<uint16_t>(macroArgA));
+      pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
     } else if (kind == "E") {
       k = kEsc;
     }
-    pauseMs(stepDelay);
+    pacing::pauseMs(input::stepDelay);
 
     // After a move or a click the highlight stays on.
     if (kind.empty() || kind[0] != 'M' || k == kUp || k == kDown) drawMenuRow(row, rowColours);
@@ -290,7 +319,7 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
 
   key = k;
   number = item(static_cast<uint16_t>(first + row - 1)).number;
-  flushInput();
+  input::flushInput();
   endDraw();
   platform::trace::Event("menu").str("op", "close").num("key", key).num("item", number).emit();
 }
@@ -353,17 +382,17 @@ void PickMenu::actOnKey(uint8_t& k) {
 // Enter on an item with an action: the action works on a copy of the item's
 // record through activeMenuItem, and the copy is stored back afterwards.
 bool PickMenu::runItemAction() {
-  flushInput();
+  input::flushInput();
   const uint16_t index = static_cast<uint16_t>(first + row - 1);
   MenuItem copy = item(index);
   if (copy.action == nullptr) return false;
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   activeMenuItem = &copy;
   copy.action();
   activeMenuItem = nullptr;
   writeRecord(items, index, copy);
-  showPointerAt(pointerX, pointerY);
-  flushInput();
+  input::showPointerAt(input::pointerX, input::pointerY);
+  input::flushInput();
   return true;
 }
 
@@ -374,7 +403,7 @@ void PickMenu::handleMenuClick(int16_t button, int16_t px, int16_t py) {
     return;
   }
   if (button == 1) {
-    hidePointerAt(pointerX, pointerY);
+    input::hidePointerAt(input::pointerX, input::pointerY);
     const int d = py - y, half = padY / 2;
     if (d < half) bios::stuffKey(kUpKey);
     if (d > half && d < half + contentHeight) {
@@ -397,10 +426,12 @@ void PickMenu::handleMenuClick(int16_t button, int16_t px, int16_t py) {
 
 void PickMenu::closeMenu() {
   items.done();
-  hidePointerAt(pointerX, pointerY);
+  input::hidePointerAt(input::pointerX, input::pointerY);
   if (backgroundSaved) {
     restoreRect(x, y, background);
     backgroundSaved = false;
   }
   freeSaveArea(background);
 }
+
+}  // namespace velt::toolkit

@@ -12,11 +12,13 @@
 #include "toolkit/colours.h"
 #include "toolkit/save_area.h"
 
+namespace velt::toolkit {
+
 using MenuAction = void (*)();
 
 // One record of a menu's items.
 struct MenuItem {
-  ShortStr text;
+  containers::ShortStr text;
   MenuAction action;  // run when the item is chosen with Enter; null for none
   bool underlined;
   uint8_t underlineColour;
@@ -65,7 +67,7 @@ class PickMenu {
   bool scrollMarks = true;
   bool forceFixedWidth = false;
   uint16_t itemCount = 0;
-  RecordList items;
+  containers::RecordList items;
   SaveArea background;
   uint16_t contentWidth = 0, contentHeight = 0;
   uint16_t charWidth = 0;
@@ -88,8 +90,13 @@ class PickMenu {
   int rowPitch() const { return rowSpacing + rowHeight; }
   int boxWidth() const { return contentWidth + padX; }
   int boxHeight() const { return contentHeight + padY; }
+  // An item's text as its row shows it: cut to a fixed width.
+  Str rowText(const MenuItem& it) const;
+  void traceGeometry(int titleCentre) const;
   void drawRows(int from, int to, const ColourSet& colours);
   void drawRowsUpwards(int from, int downTo, const ColourSet& colours);
   bool runItemAction();  // false when the item has no action
   void actOnKey(uint8_t& k);
 };
+
+}  // namespace velt::toolkit

@@ -13,24 +13,26 @@
 #include "toolkit/draw_bracket.h"
 #include "toolkit/save_area.h"
 
+namespace velt::toolkit {
+
 // Record 1 of a window's items.
 struct PopupHeader {
-  int16_t x, y;        // top-left corner on the screen
-  uint8_t frameStyle;  // 0 single line, 1 double line, 2 three lines, other: none
-  ColourSet colours;   // ink = frame, fill and pattern of the body, extra = shadow
-  ShortStr title;      // at most 80 characters
+  int16_t x, y;                // top-left corner on the screen
+  uint8_t frameStyle;          // 0 single line, 1 double line, 2 three lines, other: none
+  ColourSet colours;           // ink = frame, fill and pattern of the body, extra = shadow
+  containers::ShortStr title;  // at most 80 characters
   ColourSet titleColours;
-  ShortStr footer;  // at most 80 characters
+  containers::ShortStr footer;  // at most 80 characters
   ColourSet footerColours;
 };
 
 // Records 2 onwards: a line of text and an optional input field after it.
 struct PopupLine {
   int16_t x, y;  // relative to the inner origin, 10 right of and 11 below the corner
-  ShortStr label;
+  containers::ShortStr label;
   ColourSet labelColours;
   uint8_t gap;  // pixels between the label and the field
-  ShortStr input;
+  containers::ShortStr input;
   ColourSet inputColours;
   bool readOnly;
   CharSet allowedChars;
@@ -39,8 +41,8 @@ struct PopupLine {
 };
 
 struct PopupWindow {
-  RecordList items;     // the header, then the lines
-  PointerList buttons;  // Button*, owned by the caller
+  containers::RecordList items;     // the header, then the lines
+  containers::PointerList buttons;  // Button*, owned by the caller
   bool centred = true;
   bool spreadButtons = true;
   bool saveBackground = true;
@@ -66,3 +68,5 @@ Str getPopupLineInput(const PopupWindow& window, uint16_t index);
 PopupHeader popupHeader(const PopupWindow& window);
 PopupLine popupLine(const PopupWindow& window, uint16_t index);
 Button* popupButton(const PopupWindow& window, uint16_t index);  // 1-based; null when absent
+
+}  // namespace velt::toolkit

@@ -8,8 +8,10 @@
 
 #include "containers/lists.h"
 
+namespace velt::toolkit {
+
 template <class T>
-T readRecord(const RecordList& list, uint16_t index) {
+T readRecord(const containers::RecordList& list, uint16_t index) {
   static_assert(std::is_trivially_copyable_v<T>);
   T record{};
   if (list.recordSize(index) == sizeof(T)) list.getRecord(index, &record);
@@ -17,13 +19,15 @@ T readRecord(const RecordList& list, uint16_t index) {
 }
 
 template <class T>
-void addTypedRecord(RecordList& list, const T& record) {
+void addTypedRecord(containers::RecordList& list, const T& record) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 0xFFFF);
   list.addRecord(&record, static_cast<uint16_t>(sizeof(T)));
 }
 
 template <class T>
-void writeRecord(RecordList& list, uint16_t index, const T& record) {
+void writeRecord(containers::RecordList& list, uint16_t index, const T& record) {
   static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= 0xFFFF);
   list.replaceRecord(index, &record, static_cast<uint16_t>(sizeof(T)));
 }
+
+}  // namespace velt::toolkit

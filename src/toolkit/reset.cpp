@@ -4,8 +4,12 @@
 #include "toolkit/menu.h"
 #include "toolkit/save_area.h"
 
+namespace velt::toolkit {
+
 void resetToolkit() {
   resetDrawBracket();
   resetSaveAreas();
   activeMenuItem = nullptr;
 }
+
+}  // namespace velt::toolkit

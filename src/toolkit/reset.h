@@ -4,4 +4,8 @@
 // that powers the machine on again (the tests) forgets that state with this.
 #pragma once
 
+namespace velt::toolkit {
+
 void resetToolkit();
+
+}  // namespace velt::toolkit

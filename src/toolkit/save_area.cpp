@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/screen_rect.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "screen/screen_rect.h"
+
+namespace velt::toolkit {
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -55,6 +57,9 @@ std::string randomName() {
 // Writes the rectangle to a new file in the current directory.  The file is
 // created exclusively (never over an existing file or through a symbolic link):
 // when the name cannot be created another random name is tried, a few times.
+// The name is owned before the saver runs, since the saver can end the program
+// once the file exists (its buffer cannot be allocated, a write fails); a name
+// whose file could not be created is given up again at once.
 bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) {
   std::string dir = dos::currentDirectory();
   if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -64,13 +69,14 @@ bool saveToFile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, SaveArea& area) 
     const std::string file = base + ".ptr";
     if (dos::fileExists(base) || dos::fileExists(file)) continue;
     bool ok = false;
-    saveScreenRect(x1, y1, x2, y2, base, ok);
+    own(file);
+    screen::saveScreenRect(x1, y1, x2, y2, base, ok);
     if (ok) {
       area.image = nullptr;
       area.fileName = file;
-      own(file);
       return true;
     }
+    disown(file);
   }
   area.fileName.clear();
   return false;
@@ -115,7 +121,7 @@ void restoreRect(int16_t x, int16_t y, SaveArea& area) {
     area.image = nullptr;
   } else if (!area.fileName.empty()) {
     bool ok = false;
-    loadScreenRect(x, y, area.fileName, true, ok);
+    screen::loadScreenRect(x, y, area.fileName, true, ok);
     if (dos::fileExists(area.fileName)) dos::eraseFile(area.fileName);
     disown(area.fileName);
     area.fileName.clear();
@@ -150,3 +156,5 @@ void resetSaveAreas() {
   ownedFiles().clear();
   exitActionRegistered = false;
 }
+
+}  // namespace velt::toolkit

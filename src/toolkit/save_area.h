@@ -8,6 +8,8 @@
 
 #include "containers/lists.h"
 
+namespace velt::toolkit {
+
 struct SaveArea {
   void* image = nullptr;   // the rectangle in the graphics library's image format
   uint16_t imageSize = 0;  // size of that block
@@ -31,3 +33,5 @@ int ownedScreenRectFiles();
 // Forgets the screen halves and the files held, without releasing them: for a
 // freshly powered-on machine, whose heap and exit actions no longer know them.
 void resetSaveAreas();
+
+}  // namespace velt::toolkit

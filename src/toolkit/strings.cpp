@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace velt::toolkit {
+
 namespace {
 
 // Code page 437's own pairs of small and capital letters above 127.
@@ -50,13 +52,6 @@ Str upCaseLatin(std::string_view s) {
   return r;
 }
 
-Str trimControls(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<uint8_t>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<uint8_t>(s[e - 1]) <= 32) --e;
-  return Str(s.substr(b, e - b));
-}
-
 bool hasExtension(std::string_view name) { return extensionDot(name) != std::string_view::npos; }
 
 Str forceExtension(std::string_view name, std::string_view ext) {
@@ -66,3 +61,5 @@ Str forceExtension(std::string_view name, std::string_view ext) {
   r += ext;
   return r;
 }
+
+}  // namespace velt::toolkit

@@ -9,6 +9,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
+namespace velt::containers {
+
 namespace dos = platform::dos;
 
 namespace {
@@ -262,3 +264,5 @@ TEST_F(Lists, FullHeapEndsWithHeapOverflowAndLeavesTheListWhole) {
   ASSERT_EQ(static_cast<int>(all.size()), added);
   for (const Str& s : all) EXPECT_EQ(s, text);
 }
+
+}  // namespace velt::containers

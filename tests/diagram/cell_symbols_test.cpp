@@ -6,8 +6,10 @@
 #include <string>
 
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::diagram {
 
 using namespace diagram_test;
 
@@ -126,7 +128,7 @@ TEST_F(CellSymbolsTest, FlowLinesReachTheEdgeMidpointsOfTheirConnections) {
       EXPECT_EQ(inside, 0);
     else
       EXPECT_GT(inside, 0);
-    EXPECT_EQ(graphicsSettingsDepth(), 0);
+    EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
   }
 }
 
@@ -181,7 +183,7 @@ TEST_F(CellSymbolsTest, SwitchNumberEndsAtTheBottomRightCorner) {
     SCOPED_TRACE(std::to_string(k.kind));
     graph::clearDevice();
     drawCellSymbol(c, r, k.kind);
-    const std::vector<uint8_t> drawn = screen();
+    const std::vector<uint8_t> drawn = screenPixels();
 
     // The same number placed by its top-left corner at (70 - width, 50 - height).
     graph::clearDevice();
@@ -265,7 +267,7 @@ TEST_F(CellSymbolsTest, DrawingKeepsTheCallersSettings) {
   EXPECT_EQ(t.charSize, 5);
   EXPECT_EQ(t.horiz, graph::RightText);
   EXPECT_EQ(t.vert, graph::BottomText);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(CellSymbolsTest, MapGlyphsLightTheirEdgePointsAndStayInTheirBox) {
@@ -292,3 +294,5 @@ TEST_F(CellSymbolsTest, MapGlyphsLightTheirEdgePointsAndStayInTheirBox) {
 }
 
 }  // namespace
+
+}  // namespace velt::diagram

@@ -7,10 +7,12 @@
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::diagram {
 
 using namespace diagram_test;
 
@@ -72,7 +74,7 @@ TEST_F(DiagramGridTest, RedrawClearsOnlyCellsThatShowSomething) {
   // Every cell has its blue frame.
   for (int r = 1; r <= kWindowRows; ++r)
     for (int c = 1; c <= kWindowColumns; ++c) EXPECT_EQ(px(cellLeft(c) + 20, cellTop(r)), 1);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(DiagramGridTest, WindowShowsTheGridFromItsOrigin) {
@@ -107,7 +109,7 @@ TEST_F(DiagramGridTest, CursorFrameToggledTwiceLeavesTheScreenAsItWas) {
   diagramView.cell(12, 23) = kActionCell;
   redrawDiagramWindow();
   drawCoordinateReadout();
-  const std::vector<uint8_t> before = screen();
+  const std::vector<uint8_t> before = screenPixels();
 
   toggleCursorFrame();
   const int x1 = 3 * 70 + 80, y1 = 4 * 50 - 49, x2 = 3 * 70 + 148, y2 = 4 * 50 - 1;
@@ -117,10 +119,10 @@ TEST_F(DiagramGridTest, CursorFrameToggledTwiceLeavesTheScreenAsItWas) {
   EXPECT_EQ(px(x1, y1 + 10), DiagramView::cursorColour);
   // Exclusive-or: where the frame crosses the white entry line it shows the mix.
   EXPECT_EQ(px(x1 + 34, y1), 15 ^ DiagramView::cursorColour);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 
   toggleCursorFrame();
-  EXPECT_TRUE(screen() == before);
+  EXPECT_TRUE(screenPixels() == before);
 }
 
 TEST_F(DiagramGridTest, ReadoutShowsRowDotColumnRightAligned) {
@@ -131,7 +133,7 @@ TEST_F(DiagramGridTest, ReadoutShowsRowDotColumnRightAligned) {
   diagramView.cursorFrameOn = true;
   paintRect(560, 300, 639, 314, 6);
   toggleCursorFrame();
-  const std::vector<uint8_t> drawn = screen();
+  const std::vector<uint8_t> drawn = screenPixels();
 
   // Row 23, column 12, with the code page 866 middle dot between them.
   const std::string text = cp("23·12");
@@ -149,9 +151,9 @@ TEST_F(DiagramGridTest, ReadoutShowsRowDotColumnRightAligned) {
   // With the cursor frame off nothing is drawn, not even the readout.
   diagramView.cursorFrameOn = false;
   diagramView.cursorColumn = 7;
-  const std::vector<uint8_t> before = screen();
+  const std::vector<uint8_t> before = screenPixels();
   toggleCursorFrame();
-  EXPECT_TRUE(screen() == before);
+  EXPECT_TRUE(screenPixels() == before);
 }
 
 TEST_F(DiagramGridTest, WholeMapShowsTheGridAndTheWindowsPlace) {
@@ -182,7 +184,7 @@ TEST_F(DiagramGridTest, WholeMapShowsTheGridAndTheWindowsPlace) {
   EXPECT_GT(countPixels(12, 110, 148, 117, 11), 0);
   EXPECT_GT(countPixels(12, 120, 148, 127, 11), 0);
   EXPECT_EQ(countPixels(149, 0, 639, 349), 0);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(DiagramGridTest, ZoomedMapChoosesItsFirstColumnAndRow) {
@@ -300,7 +302,9 @@ TEST_F(DiagramGridTest, SameStatusTextDrawsNothingEmptyTextClears) {
   EXPECT_EQ(diagramView.lastStatusText, "");
 
   EXPECT_EQ(graph::getColour(), 5);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 }  // namespace
+
+}  // namespace velt::diagram

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "screen/graphics_settings.h"
+
+namespace velt::diagram {
 
 namespace diagram_test {
 
@@ -23,9 +25,9 @@ inline void powerOnGraphics() {
   platform::dos::Config config;
   config.seed = 1;
   platform::powerOn(config);
-  resetPointer();
-  resetPlayback();
-  initGraphicsSettingsStack();
+  input::resetPointer();
+  input::resetPlayback();
+  screen::initGraphicsSettingsStack();
   graph::registerDriver(graph::kEga);
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
   diagramView = DiagramView{};
@@ -41,7 +43,7 @@ inline void paintRect(int x1, int y1, int x2, int y2, int colour) {
 }
 
 // Every pixel of page 0.
-inline std::vector<uint8_t> screen() {
+inline std::vector<uint8_t> screenPixels() {
   std::vector<uint8_t> s;
   s.reserve(ega::kWidth * ega::kHeight);
   for (int y = 0; y < ega::kHeight; ++y)
@@ -81,3 +83,5 @@ inline Box boundsOf(int colour, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace diagram_test
+
+}  // namespace velt::diagram

@@ -12,15 +12,15 @@
 #include <string>
 #include <system_error>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/reset.h"
 
 namespace fuzz {
@@ -90,20 +90,20 @@ inline void powerOn(uint32_t heapBytes) {
   config.seed = 1;
   platform::powerOn(config);
   platform::trace::setSink(nullptr);
-  resetToolkit();
-  resetPlayback();
-  resetPointer();
+  velt::toolkit::resetToolkit();
+  velt::input::resetPlayback();
+  velt::input::resetPointer();
   namespace graph = platform::graph;
   graph::registerDriver(graph::kEga);
   graph::registerFont(graph::SmallFont);
   graph::registerFont(graph::TriplexFont);
-  initGraphicsSettingsStack();
+  velt::screen::initGraphicsSettingsStack();
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
-  buildPointerSprites();
-  playbackMode = true;
-  soundOn = true;
-  speedFactor = 1.0;
-  skipRequested = false;
+  velt::input::buildPointerSprites();
+  velt::input::playbackMode = true;
+  velt::pacing::soundOn = true;
+  velt::pacing::speedFactor = 1.0;
+  velt::pacing::skipRequested = false;
 }
 
 // Runs `body` under a budget of machine time; returns how the program ended

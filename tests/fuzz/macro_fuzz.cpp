@@ -22,12 +22,13 @@ constexpr platform::MachineTime kBudget = 300 * platform::kMicrosPerSecond;
 
 // An item's action that rewrites its own text, as the configuration menu does.
 void toggleItem() {
-  if (activeMenuItem == nullptr) return;
-  activeMenuItem->text.assign(activeMenuItem->text.str() == cp(" Вкл") ? cp(" Выключено совсем") : cp(" Вкл"));
+  if (velt::toolkit::activeMenuItem == nullptr) return;
+  velt::toolkit::activeMenuItem->text.assign(
+      velt::toolkit::activeMenuItem->text.str() == cp(" Вкл") ? cp(" Выключено совсем") : cp(" Вкл"));
 }
 
 void playMenu(uint8_t shape) {
-  PickMenu menu;
+  velt::toolkit::PickMenu menu;
   menu.createMenu(static_cast<int16_t>((shape & 0x07) * 70), static_cast<int16_t>(((shape >> 3) & 0x03) * 60),
                   cp(" Меню "), (shape & 0x20) ? " F1 " : "");
   const int items = 3 + (shape >> 6) * 6;  // 3, 9, 15 or 21: the longer ones scroll
@@ -58,24 +59,25 @@ bool expectedEnd(const platform::dos::ProgramEnd& end) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  // 2 KiB to 512 KiB: below about 30 KiB the popups' backgrounds go to files.
-  const uint32_t heap = 2048u * (1u + data[0]);
+  // 1 KiB to 512 KiB in steps of an odd size, so that every remainder modulo 8
+  // comes up: below about 30 KiB the popups' backgrounds go to files.
+  const uint32_t heap = 1024u + 2053u * data[0];
   const uint8_t shape = data[1];
   const std::string macro(reinterpret_cast<const char*>(data + 2), std::min<size_t>(size - 2, 255));
   fuzz::powerOn(heap);
   const auto end = fuzz::run(kBudget, [&] {
-    macroText = macro;
+    velt::input::macroText = macro;
     switch (shape % 3) {
       case 0:
         playMenu(static_cast<uint8_t>(shape / 3));
         break;
       case 1: {
-        Str text = "ABC";
-        inputBox(cp(" Имя файла "), text, static_cast<uint8_t>(1 + shape / 3 % 40), (shape & 0x80) != 0);
+        velt::Str text = "ABC";
+        velt::toolkit::inputBox(cp(" Имя файла "), text, static_cast<uint8_t>(1 + shape / 3 % 40), (shape & 0x80) != 0);
         break;
       }
       default:
-        askYesNo(cp(" Вопрос "), cp("Первая строка$вторая строка"));
+        velt::toolkit::askYesNo(cp(" Вопрос "), cp("Первая строка$вторая строка"));
         break;
     }
   });

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <vector>
 
-#include "diagram/screen_rect.h"
 #include "fuzz_machine.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
+#include "screen/screen_rect.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> before = fillPlanes();
   graph::setViewPort(view.x1, view.y1, view.x2, view.y2, true);
   bool ok = false;
-  const auto end = fuzz::run(60 * platform::kMicrosPerSecond, [&] { loadScreenRect(x, y, "R", deleteAfter, ok); });
+  const auto end =
+      fuzz::run(60 * platform::kMicrosPerSecond, [&] { velt::screen::loadScreenRect(x, y, "R", deleteAfter, ok); });
 
   const bool headerComplete = size - 5 >= 4;
   if (headerComplete ? end.how != platform::dos::EndHow::Complete : end.code != 100) fuzz::fail("screen rect", end);

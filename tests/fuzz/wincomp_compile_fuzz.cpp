@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   std::string win;
-  SourceError error;
+  velt::script::SourceError error;
   if (!compileScriptSource(source, win, error)) {
     if (error.line < 1 || error.message.empty()) {
       std::fprintf(stderr, "compile failed without a place or a message\n");
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::string text, message;
-  if (!decompileScript(win, text, message)) {
+  if (!velt::script::decompileScript(win, text, message)) {
     std::fprintf(stderr, "compiled bytes do not decompile: %s\n", message.c_str());
     std::abort();
   }

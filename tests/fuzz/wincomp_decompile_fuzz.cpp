@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view win(reinterpret_cast<const char*>(data), size);
-  const ScriptRecords split = splitRecords(win);
+  const velt::script::ScriptRecords split = velt::script::splitRecords(win);
   std::string text, message;
-  if (!decompileScript(win, text, message)) {
+  if (!velt::script::decompileScript(win, text, message)) {
     if (!split.truncated || message.empty()) {
       std::fprintf(stderr, "refused a whole file: %s\n", message.c_str());
       std::abort();
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   std::string again;
-  SourceError error;
+  velt::script::SourceError error;
   if (!compileScriptSource(text, again, error) || again != win) {
     std::fprintf(stderr, "source does not compile back to the same bytes (line %d: %s)\n", error.line,
                  error.message.c_str());

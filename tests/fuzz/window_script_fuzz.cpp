@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const auto end = fuzz::run(kBudget, [] {
-    openScript("veltdemo.win");
-    for (int i = 0; i < kSections; ++i) playSection();
+    velt::script::openScript("veltdemo.win");
+    for (int i = 0; i < kSections; ++i) velt::script::playSection();
   });
   // Whatever the end, the script gives its lists back to the heap it took them from.
-  windowScript.closeScript();
+  velt::script::windowScript.closeScript();
   if (!expectedEnd(end)) fuzz::fail("window script", end);
   fuzz::powerOff();
   return 0;

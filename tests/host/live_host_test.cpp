@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "driver/pacing.h"
 #include "host/run.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
@@ -94,15 +94,15 @@ TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   o.traceFile = dir.file("t.jsonl");
   bool afterEsc = false;
   const int code = host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     graph::setFillStyle(graph::SolidFill, 1);
     graph::bar(0, 0, 639, 349);
     graph::setFillStyle(graph::SolidFill, 14);
     graph::bar(100, 100, 199, 149);
-    pauseMs(30000);  // Space ends it
+    velt::pacing::pauseMs(30000);  // Space ends it
     graph::setPalette(1, 0x04);
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
     afterEsc = true;
   });
   viewer.join();
@@ -145,13 +145,13 @@ std::set<uint32_t> coloursShown(const Xvfb& x, host::Scaling scaling) {
   o.scaling = scaling;
   o.dir = dir.path().string();
   host::runHosted(o, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int i = 0; i < 16; ++i) {
       graph::setFillStyle(graph::SolidFill, i);
       graph::bar(0, i * 22, 639, std::min(349, i * 22 + 21));
     }
-    pauseMs(30000);  // Esc ends the program
+    velt::pacing::pauseMs(30000);  // Esc ends the program
   });
   viewer.join();
   return seen;

@@ -2,9 +2,9 @@
 // end exactly on their ticks, however far the tick count has run.
 #include <gtest/gtest.h>
 
-#include "driver/pacing.h"
 #include "host/run.h"
 #include "host_test_support.h"
+#include "pacing/pacing.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ TEST(LongWait, TenMinutesOfPausesEndOnTheirTicks) {
   uint32_t start = 0, afterPauses = 0, end = 0;
   EXPECT_EQ(host::runHosted(o, {},
                             [&] {
-                              startPacing();
-                              readTicks(start);
-                              for (int i = 0; i < 9; ++i) pauseMs(65535);  // 9 x 1179 ticks
-                              readTicks(afterPauses);
+                              velt::pacing::startPacing();
+                              velt::pacing::readTicks(start);
+                              for (int i = 0; i < 9; ++i) velt::pacing::pauseMs(65535);  // 9 x 1179 ticks
+                              velt::pacing::readTicks(afterPauses);
                               uint32_t waitFrom = 0;
-                              waitSeconds(600 - 9 * 65, waitFrom);  // the rest of the ten minutes
-                              readTicks(end);
+                              velt::pacing::waitSeconds(600 - 9 * 65, waitFrom);  // the rest of the ten minutes
+                              velt::pacing::readTicks(end);
                             }),
             0);
   EXPECT_EQ(afterPauses - start, 9u * 1179);

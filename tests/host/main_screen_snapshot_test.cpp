@@ -10,7 +10,6 @@
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "host/screen_image.h"
 #include "host/snapshot.h"
 #include "input/macro.h"
@@ -19,6 +18,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "scenes/main_screen.h"
+#include "screen/graphics_settings.h"
 
 namespace fs = std::filesystem;
 namespace graph = platform::graph;
@@ -28,7 +28,7 @@ namespace {
 class MainScreenSnapshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    diagram_test::powerOnGraphics();
+    velt::diagram::diagram_test::powerOnGraphics();
     dir_ = fs::path(VELT_BINARY_DIR) / "snapshots";
     fs::create_directories(dir_);
   }
@@ -44,9 +44,9 @@ class MainScreenSnapshot : public ::testing::Test {
 
   // The left panel shows the map instead of the palette.
   static void showMap(bool zoomed) {
-    diagramView.mapRefreshOff = false;
-    diagramView.mapZoomed = zoomed;
-    refreshMapPanel();
+    velt::diagram::diagramView.mapRefreshOff = false;
+    velt::diagram::diagramView.mapZoomed = zoomed;
+    velt::diagram::refreshMapPanel();
   }
 
   fs::path dir_;
@@ -54,61 +54,64 @@ class MainScreenSnapshot : public ::testing::Test {
 
 // Kinds 1..48 row by row, seven to a row, from grid cell (1, 1).
 void fillWithEveryKind() {
-  for (int kind = 1; kind <= kLastCellKind; ++kind)
-    diagramView.cell((kind - 1) % 7 + 1, (kind - 1) / 7 + 1) = static_cast<CellKind>(kind);
+  for (int kind = 1; kind <= velt::diagram::kLastCellKind; ++kind)
+    velt::diagram::diagramView.cell((kind - 1) % 7 + 1, (kind - 1) / 7 + 1) =
+        static_cast<velt::diagram::CellKind>(kind);
 }
 
 TEST_F(MainScreenSnapshot, EveryCellKind) {
   fillWithEveryKind();
-  diagramView.programName = "FIRST";
-  rebuildMainScreen();
-  showStatusText(cp("Все символы: коды 1..42") + '\x01' + cp("Строка 2"));
+  velt::diagram::diagramView.programName = "FIRST";
+  velt::scenes::rebuildMainScreen();
+  velt::diagram::showStatusText(cp("Все символы: коды 1..42") + '\x01' + cp("Строка 2"));
   snap("main_screen_kinds_1_42.png");
 
-  toggleCursorFrame();
-  diagramView.originRow = 2;
-  redrawDiagramWindow();
-  toggleCursorFrame();
+  velt::diagram::toggleCursorFrame();
+  velt::diagram::diagramView.originRow = 2;
+  velt::diagram::redrawDiagramWindow();
+  velt::diagram::toggleCursorFrame();
   showMap(true);
-  showStatusText(cp("Коды 8..48, карта x10"));
+  velt::diagram::showStatusText(cp("Коды 8..48, карта x10"));
   snap("main_screen_kinds_8_48.png");
 }
 
 TEST_F(MainScreenSnapshot, ConnectedDiagram) {
-  auto put = [](int column, int row, CellKind kind) { diagramView.cell(column, row) = kind; };
+  auto put = [](int column, int row, velt::diagram::CellKind kind) {
+    velt::diagram::diagramView.cell(column, row) = kind;
+  };
   // Begin, input, a branch whose two ways meet again, End.
-  put(2, 1, kBeginCell);
-  put(2, 2, kManualInput);
-  put(2, 3, kBranchCell);
-  put(1, 3, kCornerRightBottom);
-  put(3, 3, kCornerLeftBottom);
-  put(1, 4, kActionCell);
-  put(3, 4, kDocument);
-  put(1, 5, kCornerTopRight);
-  put(2, 5, kHorizontalLine);
-  put(3, 5, kJoinFromLeft);
-  put(3, 6, kEndCell);
+  put(2, 1, velt::diagram::kBeginCell);
+  put(2, 2, velt::diagram::kManualInput);
+  put(2, 3, velt::diagram::kBranchCell);
+  put(1, 3, velt::diagram::kCornerRightBottom);
+  put(3, 3, velt::diagram::kCornerLeftBottom);
+  put(1, 4, velt::diagram::kActionCell);
+  put(3, 4, velt::diagram::kDocument);
+  put(1, 5, velt::diagram::kCornerTopRight);
+  put(2, 5, velt::diagram::kHorizontalLine);
+  put(3, 5, velt::diagram::kJoinFromLeft);
+  put(3, 6, velt::diagram::kEndCell);
   // A column of stacked symbols between two connectors.
-  put(5, 1, kConnectorBottom);
-  put(5, 2, kDebugOn);
-  put(5, 3, kSubprogram);
-  put(5, 4, kDisplay);
-  put(5, 5, kDebugOff);
-  put(5, 6, kConnectorTop);
+  put(5, 1, velt::diagram::kConnectorBottom);
+  put(5, 2, velt::diagram::kDebugOn);
+  put(5, 3, velt::diagram::kSubprogram);
+  put(5, 4, velt::diagram::kDisplay);
+  put(5, 5, velt::diagram::kDebugOff);
+  put(5, 6, velt::diagram::kConnectorTop);
   // Switches, a crossing and a join from the right.
-  put(7, 1, kConnectorBottom);
-  put(7, 2, kDisk);
+  put(7, 1, velt::diagram::kConnectorBottom);
+  put(7, 2, velt::diagram::kDisk);
   put(7, 3, 40);
   put(7, 4, 29);
-  put(6, 4, kCornerRightBottom);
-  put(6, 5, kCornerTopRight);
-  put(7, 5, kJoinFromLeft);
-  put(7, 6, kCrossing);
-  put(6, 6, kConnectorRight);
-  put(4, 6, kConnectorLeft);
-  diagramView.programName = "FIRST";
-  rebuildMainScreen();
-  showStatusText(cp(" Пример программы"));
+  put(6, 4, velt::diagram::kCornerRightBottom);
+  put(6, 5, velt::diagram::kCornerTopRight);
+  put(7, 5, velt::diagram::kJoinFromLeft);
+  put(7, 6, velt::diagram::kCrossing);
+  put(6, 6, velt::diagram::kConnectorRight);
+  put(4, 6, velt::diagram::kConnectorLeft);
+  velt::diagram::diagramView.programName = "FIRST";
+  velt::scenes::rebuildMainScreen();
+  velt::diagram::showStatusText(cp(" Пример программы"));
   snap("main_screen_diagram.png");
 
   showMap(false);

@@ -56,4 +56,12 @@ TEST(Narration, AMenuClosingNamesTheItemOfItsOwnMenu) {
   EXPECT_EQ(n.narrate(R"({"ev":"menu","op":"close","key":13,"item":1})"), Lines{});
 }
 
+TEST(Narration, TheEnglishEditionsWords) {
+  host::Narrator n("en");
+  EXPECT_EQ(n.narrate(R"({"ev":"menu","op":"open","title":" Who are you? ","items":["Beginner"]})"),
+            (Lines{"Menu: Who are you?", "  Beginner"}));
+  EXPECT_EQ(n.narrate(R"({"ev":"menu","op":"close","key":13,"item":1})"), (Lines{"Chosen: Beginner"}));
+  EXPECT_EQ(n.narrate(R"({"ev":"dialog","op":"close","key":27,"fields":[]})"), (Lines{"Cancelled"}));
+}
+
 }  // namespace

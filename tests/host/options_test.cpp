@@ -129,6 +129,23 @@ TEST(CommandLine, ScalingIsSharpUnlessAskedOtherwise) {
   EXPECT_EQ(parse({"--scaling", "smooth"}, code)->scaling, host::Scaling::Smooth);
 }
 
+TEST(CommandLine, StartAtTakesATimeASectionOrAScene) {
+  int code = -1;
+  auto o = parse({"--start-at", "12.5", "--speed", "0.25"}, code);
+  ASSERT_TRUE(o && o->startAt);
+  EXPECT_EQ(o->startAt->kind, host::SeekTarget::Kind::Time);
+  EXPECT_EQ(o->startAt->time, 12'500'000u);
+  EXPECT_EQ(o->speed, 0.25);
+  o = parse({"--start-at", "section:17"}, code);
+  ASSERT_TRUE(o && o->startAt);
+  EXPECT_EQ(o->startAt->kind, host::SeekTarget::Kind::Section);
+  EXPECT_EQ(o->startAt->number, 17);
+  o = parse({"--start-at", "scene:compile-2"}, code);
+  ASSERT_TRUE(o && o->startAt);
+  EXPECT_EQ(o->startAt->kind, host::SeekTarget::Kind::Scene);
+  EXPECT_EQ(o->startAt->scene, "compile-2");
+}
+
 TEST(CommandLine, UsageErrorsEndWithTwo) {
   for (std::vector<const char*> args : std::vector<std::vector<const char*>>{{"--keys", "1:nokey"},
                                                                              {"--clock", "25:00:00"},
@@ -139,6 +156,7 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--snap-on", "x=a.png.gif"},
                                                                              {"--scale", "0"},
                                                                              {"--scaling", "blurry"},
+                                                                             {"--cache-dir", "--dir", "."},
                                                                              {"--dir", "/no/such/directory"},
                                                                              {"--record", "run.avi"},
                                                                              {"--subtitles", "run.txt"},
@@ -148,6 +166,12 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--lang", "de"},
                                                                              {"--lang", "EN"},
                                                                              {"--bogus"},
+                                                                             {"--speed", "0.2"},
+                                                                             {"--speed", "17"},
+                                                                             {"--start-at", "soon"},
+                                                                             {"--start-at", "section:0"},
+                                                                             {"--start-at", "section:x"},
+                                                                             {"--start-at", "scene:nowhere"},
                                                                              {"stray"}}) {
     int code = -1;
     testing::internal::CaptureStderr();

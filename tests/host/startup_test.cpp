@@ -86,7 +86,7 @@ TEST(StartUp, FailedDriverRegistrationIsReportedWithTheLibrarysText) {
   testing::internal::CaptureStdout();
   const int code = host::runHosted(options, {}, [] {
     platform::graph::failNextRegistration(platform::graph::grFileNotFound);
-    runDemo();
+    velt::driver::runDemo();
   });
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 1);

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host_test_support.h"
@@ -66,6 +67,22 @@ TEST(Subtitles, ReadyCuesComeInOrderOfStartWhileOthersAreStillShown) {
   ASSERT_EQ(ready.size(), 1u);
   EXPECT_EQ(ready[0].lines[0], "b");
   EXPECT_EQ(c.all().size(), 3u);
+}
+
+TEST(Subtitles, OverlappingCuesFlattenIntoOnesThatShareTheScreen) {
+  host::CueFlattener f;
+  // A window from 1 to 5 s, a status text from 2 to 3 s, another window from 6 s.
+  std::vector<host::Cue> out = f.add({{1'000, 5'000, {"W"}}, {2'000, 3'000, {"S"}}});
+  std::vector<host::Cue> rest = f.add({{6'000, 7'000, {"V"}}});
+  out.insert(out.end(), rest.begin(), rest.end());
+  rest = f.finish();
+  out.insert(out.end(), rest.begin(), rest.end());
+  ASSERT_EQ(out.size(), 4u);
+  const std::vector<std::tuple<uint64_t, uint64_t, std::vector<std::string>>> expected = {
+      {1'000, 2'000, {"W"}}, {2'000, 3'000, {"W", "S"}}, {3'000, 5'000, {"W"}}, {6'000, 7'000, {"V"}}};
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(std::tie(out[i].start, out[i].end, out[i].lines), expected[i]) << i;
+  }
 }
 
 TEST(Subtitles, WebVttAndSubRipText) {

@@ -18,7 +18,6 @@
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
 #include "host/screen_image.h"
 #include "host_test_support.h"
 #include "input/macro.h"
@@ -26,6 +25,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "png_picture.h"
+#include "screen/graphics_settings.h"
 #include "script/script_source.h"
 #include "xvfb_support.h"
 
@@ -48,7 +48,7 @@ class TourRun {
   // its own.
   void useScript(const std::string& source, const std::string& name = "veltdemo.win") {
     std::string bytes;
-    SourceError error;
+    velt::script::SourceError error;
     ASSERT_TRUE(compileScriptSource(source, bytes, error)) << error.line << ": " << error.message;
     std::ofstream(dos() / name, std::ios::binary) << bytes;
   }
@@ -256,7 +256,9 @@ std::vector<uint32_t> crop(const Picture& p, int x1, int y1, int x2, int y2) {
 }
 
 std::vector<uint32_t> windowCell(const Picture& p, int column, int row) {
-  return crop(p, cellLeft(column), cellTop(row), cellLeft(column) + kCellWidth, cellTop(row) + kCellHeight);
+  return crop(p, velt::diagram::cellLeft(column), velt::diagram::cellTop(row),
+              velt::diagram::cellLeft(column) + velt::diagram::kCellWidth,
+              velt::diagram::cellTop(row) + velt::diagram::kCellHeight);
 }
 
 // The colours a scene is drawn on: the title's sky and starburst, or the black
@@ -313,14 +315,14 @@ TEST(EnglishTour, AWindowAtRestCoversOnlyTheScenesBackground) {
 // only the given cells filled.
 struct GivenCell {
   int column, row;
-  CellKind kind;
+  velt::diagram::CellKind kind;
 };
 
 Picture referenceWindow(const std::vector<GivenCell>& cells) {
-  diagram_test::powerOnGraphics();
-  diagramView.programName = "FIRST";
-  for (const auto& c : cells) diagramView.cell(c.column, c.row) = c.kind;
-  redrawDiagramWindow();
+  velt::diagram::diagram_test::powerOnGraphics();
+  velt::diagram::diagramView.programName = "FIRST";
+  for (const auto& c : cells) velt::diagram::diagramView.cell(c.column, c.row) = c.kind;
+  velt::diagram::redrawDiagramWindow();
   host::ScreenImage image;
   host::captureScreen(0, image);
   Picture p{host::kScreenWidth, host::kScreenHeight, {}};

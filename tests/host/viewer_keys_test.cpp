@@ -2,10 +2,10 @@
 // the keyboard hook at their machine times, and the trace tells what happened.
 #include <gtest/gtest.h>
 
-#include "driver/pacing.h"
 #include "host/options.h"
 #include "host/run.h"
 #include "host_test_support.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/speaker.h"
 
@@ -34,7 +34,7 @@ Run runWithKeys(const std::string& keys, const std::function<void()>& program) {
   }
   Run run;
   run.exitCode = host::runHosted(options, {}, [&] {
-    startPacing();
+    velt::pacing::startPacing();
     program();
   });
   run.trace = readTrace(options.traceFile);
@@ -43,7 +43,7 @@ Run runWithKeys(const std::string& keys, const std::function<void()>& program) {
 
 uint32_t ticksNow() {
   uint32_t t = 0;
-  readTicks(t);
+  velt::pacing::readTicks(t);
   return t;
 }
 
@@ -51,7 +51,7 @@ TEST(ViewerKeys, TwoPlusDuringTheLongestPauseEndItAfter294Ticks) {
   uint32_t start = 0, end = 0;
   auto run = runWithKeys("1:plus,2:plus", [&] {
     start = ticksNow();
-    pauseMs(65535);
+    velt::pacing::pauseMs(65535);
     end = ticksNow();
   });
   EXPECT_EQ(run.exitCode, 0);
@@ -63,9 +63,9 @@ TEST(ViewerKeys, SpaceCutsAPauseButNotAWaitInSeconds) {
   uint32_t pauseTicks = 0, waitTicks = 0;
   auto run = runWithKeys("1:space,5:space", [&] {
     uint32_t start = ticksNow();
-    pauseMs(65535);
+    velt::pacing::pauseMs(65535);
     pauseTicks = ticksNow() - start;
-    waitSeconds(10, start);
+    velt::pacing::waitSeconds(10, start);
     waitTicks = ticksNow() - start;
   });
   EXPECT_EQ(run.exitCode, 0);
@@ -80,7 +80,7 @@ TEST(ViewerKeys, SSilencesTheFollowingTonesAndSAgainBringsThemBack) {
     const uint16_t tones[] = {440, 500, 660, 770, 880, 990, 1100};
     for (int i = 0; i < 7; ++i) {
       platform::clock::waitUntil(i * 500'000ull);
-      playTone(tones[i]);
+      velt::pacing::playTone(tones[i]);
       heard.push_back(platform::speaker::frequency());
     }
   });
@@ -95,7 +95,7 @@ TEST(ViewerKeys, SSilencesTheFollowingTonesAndSAgainBringsThemBack) {
 TEST(ViewerKeys, EscEndsTheRunAtOnceInTextModeWithCodeZero) {
   bool after = false;
   auto run = runWithKeys("2.5:esc", [&] {
-    pauseMs(65535);
+    velt::pacing::pauseMs(65535);
     after = true;
   });
   EXPECT_EQ(run.exitCode, 0);
@@ -121,7 +121,7 @@ TEST(ViewerKeys, EscWhileInterruptsAreMaskedActsWhenTheyAreEnabledAgain) {
       platform::clock::waitUntil(3'000'000);  // busy in a masked stretch past the key
       unmasked = true;
     }
-    pauseMs(1000);
+    velt::pacing::pauseMs(1000);
   });
   EXPECT_TRUE(unmasked);
   auto exits = eventsOf(run.trace, "exit");
@@ -137,14 +137,14 @@ TEST(ViewerKeys, MinusNeverOverflowsTheScaledCount) {
   std::string keys;
   for (int i = 0; i < 10; ++i) keys += (i ? "," : "") + std::string("0:minus");
   auto run = runWithKeys(keys, [&] {
-    pauseMs(1);  // lets the keys in
+    velt::pacing::pauseMs(1);  // lets the keys in
     start = ticksNow();
-    pauseMs(65535);
+    velt::pacing::pauseMs(65535);
     end = ticksNow();
   });
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(speedFactor, kMaxSpeedFactor);
-  EXPECT_EQ(end - start, static_cast<uint32_t>(1179 * kMaxSpeedFactor));
+  EXPECT_EQ(velt::pacing::speedFactor, velt::pacing::kMaxSpeedFactor);
+  EXPECT_EQ(end - start, static_cast<uint32_t>(1179 * velt::pacing::kMaxSpeedFactor));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/mouse.h"
 #include "platform/trace.h"
 
+namespace velt::input {
+
 namespace graph = platform::graph;
 namespace ega = platform::ega;
 namespace dos = platform::dos;
@@ -433,3 +435,5 @@ TEST_F(MacroTest, FlushInputWaitsUntilTheMouseButtonIsUp) {
 }
 
 }  // namespace
+
+}  // namespace velt::input

@@ -14,6 +14,8 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 
+namespace velt::input {
+
 namespace graph = platform::graph;
 namespace ega = platform::ega;
 
@@ -290,3 +292,5 @@ TEST_F(MousePointerTest, HandlerMovesTheArrowUntilItIsRestoredAtProgramEnd) {
 }
 
 }  // namespace
+
+}  // namespace velt::input

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/window_script.h"
 #include "tour_child.h"
 
@@ -31,7 +31,7 @@ namespace graph = platform::graph;
 
 std::string records(std::initializer_list<std::string> texts) {
   std::string bytes;
-  for (const auto& t : texts) bytes += encodeRecord(cp(t));
+  for (const auto& t : texts) bytes += velt::script::encodeRecord(cp(t));
   return bytes;
 }
 
@@ -46,7 +46,7 @@ class DamagedScript : public ::testing::Test {
  protected:
   void SetUp() override { fresh(); }
   void TearDown() override {
-    windowScript.closeScript();
+    velt::script::windowScript.closeScript();
     checkHeap();
     platform::trace::setSink(nullptr);
   }
@@ -54,7 +54,7 @@ class DamagedScript : public ::testing::Test {
   // A fresh machine for the next case.
   void fresh() {
     if (started_) {
-      windowScript.closeScript();
+      velt::script::windowScript.closeScript();
       checkHeap();
     }
     started_ = true;
@@ -64,7 +64,7 @@ class DamagedScript : public ::testing::Test {
     platform::powerOn(config);
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
-    initGraphicsSettingsStack();
+    velt::screen::initGraphicsSettingsStack();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     // Detail in every byte column, so that a wrong restore shows.
     for (int x = 0; x < 640; x += 3) {
@@ -84,8 +84,8 @@ class DamagedScript : public ::testing::Test {
   std::optional<dos::ProgramEnd> play(const std::string& bytes, int sections = 2) {
     std::ofstream(scratch_.path() / "veltdemo.win", std::ios::binary) << bytes;
     try {
-      openScript("veltdemo.win");
-      for (int i = 0; i < sections; ++i) playSection();
+      velt::script::openScript("veltdemo.win");
+      for (int i = 0; i < sections; ++i) velt::script::playSection();
     } catch (const dos::ProgramEnd& end) {
       return end;
     }
@@ -113,7 +113,7 @@ TEST_F(DamagedScript, ARecordLongerThanTheRestOfTheFileIsReadError100) {
     EXPECT_EQ(end->code, 100);
     EXPECT_EQ(end->how, dos::EndHow::Error);
     // The program is ending: what the reader held goes with its heap.
-    windowScript.closeScript();
+    velt::script::windowScript.closeScript();
     heapBefore_ = dos::memAvail();
   }
 }
@@ -148,12 +148,12 @@ TEST_F(DamagedScript, OversizedAndMisplacedWindowsAreClippedAndHidingRestoresThe
       texts.push_back("}");
       texts.push_back(";");
       std::string bytes;
-      for (const auto& t : texts) bytes += encodeRecord(cp(t));
+      for (const auto& t : texts) bytes += velt::script::encodeRecord(cp(t));
       windows_.clear();
       EXPECT_FALSE(play(bytes, 1).has_value());
       EXPECT_FALSE(windows_.empty());
       EXPECT_TRUE(page0() == before);
-      windowScript.closeScript();
+      velt::script::windowScript.closeScript();
     }
   }
 }

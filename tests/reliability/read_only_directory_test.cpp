@@ -29,7 +29,7 @@ TEST(ReadOnlyDirectory, TheFirstDebuggerStopEndsTheRunWithTheRuntimeErrorAndNoth
     setup.heap = heap;
     setup.unprivileged = true;
     const TourResult r = runTour(setup);
-    if (r.exitCode == kCannotDropPrivileges) GTEST_SKIP() << "running as root and cannot become nobody";
+    if (const auto why = unprivilegedSkipReason(r.exitCode); !why.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(r.exitCode, 5) << r.err;
     EXPECT_EQ(r.how(), "error");
     EXPECT_NE(r.err.find("Runtime error 5"), std::string::npos) << r.err;
@@ -50,17 +50,17 @@ TEST(ReadOnlyDirectory, TheConfigurationWriteFailsWithTheRedNoticeAndTheRunGoesO
   setup.outDir = scratch.dir("out", fs::perms::all);
   setup.unprivileged = true;
   setup.program = [] {
-    startUp();
+    velt::driver::startUp();
     // Down to "Записать конфигурацию", choose it, then Esc.
-    macroText = "m,35 mb1 mb1";
-    configurationMenu();
-    shutDown();
+    velt::input::macroText = "m,35 mb1 mb1";
+    velt::scenes::configurationMenu();
+    velt::driver::shutDown();
   };
   // The red notice waits for a key that the keyboard hook does not take: the
   // first run finds when it shows, the second answers it a second later.
   setup.closeAt = seconds(300);
   const TourResult first = runTour(setup);
-  if (first.exitCode == kCannotDropPrivileges) GTEST_SKIP() << "running as root and cannot become nobody";
+  if (const auto why = unprivilegedSkipReason(first.exitCode); !why.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(first.how(), "close") << first.err;
   const auto shown = first.events("notice");
   ASSERT_EQ(shown.size(), 1u);

@@ -76,5 +76,38 @@ TEST(TinyHeap, HeapExhaustionEndsWithRuntimeError203AndLeavesNoFile) {
   EXPECT_TRUE(entries(setup.dosDir).empty());
 }
 
+TEST(TinyHeap, AnEndInsideTheRectangleSaverLeavesNoFile) {
+  // Between creating its file and handing it over, the saver can end the
+  // program: its buffer cannot be allocated (203), or a write fails on a full
+  // disk (101).  The file is the program's from the moment it exists.
+  struct Case {
+    uint32_t heap;
+    uint64_t fileSizeLimit;
+    int code;
+  };
+  for (const Case& c : {Case{4264, 0, 203}, Case{12000, 20000, 101}}) {
+    SCOPED_TRACE("heap " + std::to_string(c.heap));
+    Scratch scratch;
+    TourSetup setup;
+    setup.dosDir = scratch.dir("dos");
+    setup.outDir = scratch.dir("out");
+    setup.heap = c.heap;
+    setup.fileSizeLimit = c.fileSizeLimit;
+    const TourResult r = runTour(setup);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_NE(r.err.find("Runtime error " + std::to_string(c.code)), std::string::npos) << r.err;
+    if (c.fileSizeLimit) {
+      // The host names the rectangle file whose write failed.
+      EXPECT_NE(r.err.find("came from the write of C:\\"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(".ptr ("), std::string::npos) << r.err;
+    } else {
+      const auto created = createdFiles(r);
+      ASSERT_FALSE(created.empty());
+      EXPECT_TRUE(created.back().ends_with(".ptr")) << created.back();
+    }
+    EXPECT_TRUE(entries(setup.dosDir).empty());
+  }
+}
+
 }  // namespace
 }  // namespace reliability

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "script/window_script.h"
 
 namespace reliability {
 
@@ -99,6 +102,9 @@ struct TourSetup {
   std::vector<ViewerEvent> keys;  // in time order
   std::optional<MachineTime> closeAt;
   bool unprivileged = false;  // as root: run as "nobody"
+  // A limit on the size of every file the child writes (a disk that fills up),
+  // 0 for none; the child then writes no trace, which the limit would cut.
+  uint64_t fileSizeLimit = 0;
   // What the child runs on the machine; the whole demonstration when empty.
   std::function<void()> program;
 };
@@ -150,39 +156,69 @@ class Viewer final : public platform::clock::Attendant {
   size_t next_ = 0;
 };
 
-// The child's exit code when it should run unprivileged and cannot.
+// The child's exit codes when it should run unprivileged and cannot, or cannot
+// reach its scratch directory then (a temporary directory closed to others).
 constexpr int kCannotDropPrivileges = 125;
+constexpr int kCannotReachScratch = 124;
 
-inline void dropPrivileges() {
+inline void dropPrivileges(const fs::path& mustReach) {
   if (::geteuid() != 0) return;
   constexpr uid_t kNobody = 65534;
   if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kCannotDropPrivileges);
+  if (::access(mustReach.c_str(), W_OK | X_OK) != 0) ::_exit(kCannotReachScratch);
+}
+
+// Why an unprivileged run could not be made on this machine; empty when it ran.
+inline std::string unprivilegedSkipReason(int exitCode) {
+  if (exitCode == kCannotDropPrivileges) return "running as root and cannot become nobody";
+  if (exitCode == kCannotReachScratch) return "nobody cannot reach the temporary directory";
+  return {};
+}
+
+// The program's data for a child: a copy of the window script inside the run's
+// own output directory.  An unprivileged child cannot count on reaching the
+// build tree (a clone under /root is closed to "nobody").
+inline fs::path privateDataDirectory(const TourSetup& s) {
+  const fs::path data = s.outDir / "data";
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  fs::copy_file(fs::path(VELT_BINARY_DIR) / velt::script::kScriptFileName, data / velt::script::kScriptFileName,
+                fs::copy_options::overwrite_existing);
+  return data;
 }
 
 // Runs the demonstration once in a child process.
 inline TourResult runTour(const TourSetup& s) {
   const fs::path traceFile = s.outDir / "trace.jsonl", errFile = s.outDir / "stderr.txt";
+  const std::string data = privateDataDirectory(s).string();
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (s.unprivileged) dropPrivileges();
+    if (s.unprivileged) dropPrivileges(s.outDir);
+    if (s.fileSizeLimit) {
+      // A write past the limit then fails with EFBIG instead of killing the child.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{s.fileSizeLimit, s.fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
     host::Options o;
     o.headless = true;
-    o.traceFile = traceFile.string();
+    if (!s.fileSizeLimit) o.traceFile = traceFile.string();
     o.seed = s.seed;
     o.heapBytes = s.heap;
     o.dir = s.dosDir.string();
     host::RunSetup setup;
-    setup.dataDirectory = VELT_BINARY_DIR;
-    setup.programDirectory = VELT_BINARY_DIR;
+    setup.dataDirectory = data;
+    setup.programDirectory = data;
     const int code = host::runHosted(o, setup, [&] {
       Viewer viewer(s.keys, s.closeAt);
       platform::clock::install(&platform::clock::source(), &viewer);
       if (s.program) {
         s.program();
       } else {
-        runDemo();
+        velt::driver::runDemo();
       }
     });
     std::fflush(nullptr);

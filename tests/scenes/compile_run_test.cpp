@@ -8,6 +8,8 @@
 #include "debugger_scene_fixture.h"
 #include "platform/clock.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -118,7 +120,7 @@ TEST_F(CompileRunTest, TheDebugBuildCountsInFiveRangesAndShowsItsReportTenSecond
   for (int y = 275; y < 350; y += 3)
     for (int x = 0; x < 640; x += 7) after.push_back(graph::getPixel(x, y));
   EXPECT_EQ(after, before);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(CompileRunTest, TheOptimisedBuildHasNoCounterWaitsHalfASecondAndShowsItsReportFour) {
@@ -157,8 +159,8 @@ TEST_F(CompileRunTest, ThePlainRunShowsTwoRoundsWithTheRootsAndItsRunTime) {
   EXPECT_TRUE(lightGrey);  // the teletype keeps the attribute: colours 7 and 15 do not show
   // Back on the rebuilt main screen, the window's origin where the run leaves it.
   EXPECT_TRUE(graph::graphicsActive());
-  EXPECT_EQ(diagramView.originColumn, 4);
-  EXPECT_EQ(diagramView.originRow, 6);
+  EXPECT_EQ(diagram::diagramView.originColumn, 4);
+  EXPECT_EQ(diagram::diagramView.originRow, 6);
   EXPECT_FALSE(snapshotExists());
 }
 
@@ -173,8 +175,8 @@ TEST_F(CompileRunTest, TheDebuggingRunShowsWhatTheStopsRevealedAndItsRunTime) {
   EXPECT_EQ(rows[24], "Время работы 00:05:31                    Нажмите любую клавишу для возврата ...");
   // Five stops, the last two with the source lines that the debugger shows.
   EXPECT_EQ(events("scene", "end").size(), 6u);  // five stops and the run
-  EXPECT_EQ(diagramView.originColumn, 4);
-  EXPECT_EQ(diagramView.originRow, 6);
+  EXPECT_EQ(diagram::diagramView.originColumn, 4);
+  EXPECT_EQ(diagram::diagramView.originRow, 6);
   EXPECT_TRUE(graph::graphicsActive());
   EXPECT_FALSE(snapshotExists());
 }
@@ -193,3 +195,5 @@ TEST_F(CompileRunTest, TypingWritesEachCharacterWithAPauseAfterIt) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

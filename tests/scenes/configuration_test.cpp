@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "toolkit/menu.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -44,7 +46,7 @@ class ConfigurationTest : public DebuggerSceneTest {
   }
   void TearDown() override {
     platform::clock::install(nullptr, nullptr);
-    activeMenuItem = nullptr;
+    toolkit::activeMenuItem = nullptr;
     DebuggerSceneTest::TearDown();
   }
 
@@ -66,12 +68,12 @@ class ConfigurationTest : public DebuggerSceneTest {
   }
 
   // Runs an item action as the menu does, on a copy of an item with `text`.
-  static Str runAction(MenuAction action, const Str& text) {
-    MenuItem item{};
+  static Str runAction(toolkit::MenuAction action, const Str& text) {
+    toolkit::MenuItem item{};
     item.text.assign(text);
-    activeMenuItem = &item;
+    toolkit::activeMenuItem = &item;
     action();
-    activeMenuItem = nullptr;
+    toolkit::activeMenuItem = nullptr;
     return item.text.str();
   }
 
@@ -132,7 +134,7 @@ TEST_F(ConfigurationTest, EditorItemGivesWayToTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     editorName = cp(c.name);
-    macroText = "_\x1B";
+    input::macroText = "_\x1B";
     configurationMenu();
     EXPECT_EQ(editorName, cp(c.stored));
     const auto items = events("menu", "open").back()["items"].get<std::vector<std::string>>();
@@ -198,7 +200,7 @@ TEST_F(ConfigurationTest, LastItemWritesTheFileByteForByte) {
     compilerMode = c.mode;
     execType = c.exec;
     events_.clear();
-    macroText = "m,35 mb1 mb1";
+    input::macroText = "m,35 mb1 mb1";
     configurationMenu();
     EXPECT_EQ(configFile(), c.expected);
     EXPECT_EQ(noticesShown(), std::vector<std::string>{"Конфигурация записана"});
@@ -234,7 +236,7 @@ TEST_F(ConfigurationTest, AFailedWriteIsReportedAndChangesNothing) {
     }
     events_.clear();
     compilerMode = 0;
-    macroText = "m,35 mb1 mb1";
+    input::macroText = "m,35 mb1 mb1";
     configurationMenu();
     ::chmod(dir_.c_str(), 0755);
     EXPECT_EQ(noticesShown(), std::vector<std::string>{"Внимание - сбой при записи!"});
@@ -280,7 +282,7 @@ TEST_F(ConfigurationTest, ChooseEditorAcceptsAsFoundOrAsked) {
     resetConfiguration();
     events_.clear();
 
-    macroText = cp(c.macro);
+    input::macroText = cp(c.macro);
     const Str item = runAction(chooseEditor, kEditorLabel39 + "ne.com");
 
     std::string expected = c.editor;
@@ -304,3 +306,5 @@ TEST_F(ConfigurationTest, ChooseEditorAcceptsAsFoundOrAsked) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

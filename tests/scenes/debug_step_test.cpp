@@ -7,6 +7,8 @@
 #include "debugger_scene_fixture.h"
 #include "toolkit/draw_bracket.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -44,7 +46,7 @@ class DebugStepTest : public DebuggerSceneTest {
     // the map's strips pass (text rows 16..18, columns 0..19).
     leaveGraphicsMode();
     bios::setVideoMode(bios::kTextMode);
-    writeColouredLine(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0\n\rВведите A,B,C :\n\r1 2 -3"), 7);
+    screen::writeColouredLine(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0\n\rВведите A,B,C :\n\r1 2 -3"), 7);
     for (int row = 16; row <= 18; ++row)
       for (int column = 0; column < 20; ++column) bios::textMemory()[(row * 80 + column) * 2] = kFullBlock;
     bios::textMemory()[1] = 0x1E;  // one coloured cell
@@ -57,8 +59,8 @@ class DebugStepTest : public DebuggerSceneTest {
     EXPECT_TRUE(std::equal(programScreen_.begin(), programScreen_.end(), bios::textMemory()));
     EXPECT_EQ(bios::cursorPosition(), programCursor_);
     EXPECT_FALSE(snapshotExists());
-    EXPECT_EQ(graphicsSettingsDepth(), 0);
-    EXPECT_EQ(drawBracketDepth(), 0);
+    EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
+    EXPECT_EQ(toolkit::drawBracketDepth(), 0);
   }
 
   std::vector<uint8_t> programScreen_;
@@ -92,7 +94,7 @@ TEST_P(DebugMacros, PlayOutOnTheMenuAndTheViewsItOpens) {
     barFrame = ega::pixel(0, 2, 302);
   };
   const int lineLit = litPixels("d:=b*b-4*a*c;");
-  macroText = c.macro;
+  input::macroText = c.macro;
 
   debugStep("d:=b*b-4*a*c;", c.playScript);
 
@@ -140,7 +142,7 @@ TEST_F(DebugStepTest, TheVariablesMacroPressesNo) {
   };
   const int yes = litPixels(cp("  Да  ")), no = litPixels(cp("  Нет "));
   ASSERT_NE(yes, no);
-  macroText = kVariablesMacro;
+  input::macroText = kVariablesMacro;
 
   debugStep("d:=b*b-4*a*c;", false);
 
@@ -164,9 +166,9 @@ TEST_F(DebugStepTest, TheVariablesMacroPressesNo) {
 }
 
 TEST_F(DebugStepTest, TheMapShowsTheWindowsPlaceAndItsStripBelowStaysBlack) {
-  diagramView.originColumn = 6;
-  diagramView.originRow = 14;
-  diagramView.mapZoomed = false;
+  diagram::diagramView.originColumn = 6;
+  diagram::diagramView.originRow = 14;
+  diagram::diagramView.mapZoomed = false;
   std::vector<int> during, afterwards;
   auto sample = [] {
     return std::vector<int>{ega::pixel(0, 0, 100),  ega::pixel(0, 141, 100), ega::pixel(0, 2, 50),
@@ -178,7 +180,7 @@ TEST_F(DebugStepTest, TheMapShowsTheWindowsPlaceAndItsStripBelowStaysBlack) {
     if (e["ev"] == "wait" && e["seconds"] == 1) during = sample();
     if (e["ev"] == "menu" && e["op"] == "close") afterwards = sample();
   };
-  macroText = "ms m,25 mb1 mb1 mr m,35 mb1 mb1";
+  input::macroText = "ms m,25 mb1 mb1 mr m,35 mb1 mb1";
 
   debugStep("x1:=(-b+sqrt(d))/2/a;", false);
 
@@ -187,9 +189,11 @@ TEST_F(DebugStepTest, TheMapShowsTheWindowsPlaceAndItsStripBelowStaysBlack) {
   EXPECT_EQ(during, (std::vector<int>{1, 1, 8, 11, 11, 0, 0, 0, 0, 15}));
   // The saved area comes back; the strip's rows 251..255 do not.
   EXPECT_EQ(afterwards, (std::vector<int>{0, 0, 0, 0, 0, 15, 15, 0, 0, 15}));
-  EXPECT_TRUE(diagramView.mapZoomed);
+  EXPECT_TRUE(diagram::diagramView.mapZoomed);
   expectProgramScreenBack();
 }
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
 #include "input/macro.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -30,9 +29,12 @@
 #include "scenes/debug_step.h"
 #include "scenes/file_list.h"
 #include "scenes/text_screen.h"
+#include "screen/graphics_settings.h"
 #include "script/script_file.h"
 #include "script/window_script.h"
 #include "toolkit/reset.h"
+
+namespace velt::scenes {
 
 namespace scenes_test {
 
@@ -91,24 +93,24 @@ class DebuggerSceneTest : public ::testing::Test {
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    resetToolkit();
-    resetPointer();
-    resetPlayback();
+    toolkit::resetToolkit();
+    input::resetPointer();
+    input::resetPlayback();
     resetFileList();
     resetTextScreen();
     initSaveArea(sourceBarArea);
-    initGraphicsSettingsStack();
-    soundOn = true;
-    speedFactor = 1.0;
-    skipRequested = false;
+    screen::initGraphicsSettingsStack();
+    pacing::soundOn = true;
+    pacing::speedFactor = 1.0;
+    pacing::skipRequested = false;
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
     graph::registerFont(graph::TriplexFont);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    diagramView = DiagramView{};
-    buildPointerSprites();
-    playbackMode = true;
-    windowScript.openSource(std::make_unique<MemoryRecordSource>(""));
+    diagram::diagramView = diagram::DiagramView{};
+    input::buildPointerSprites();
+    input::playbackMode = true;
+    script::windowScript.openSource(std::make_unique<script::MemoryRecordSource>(""));
     platform::trace::setSink([this](const std::string& line) {
       events_.push_back(json::parse(line));
       if (onEvent_) onEvent_(events_.back());
@@ -145,3 +147,5 @@ class DebuggerSceneTest : public ::testing::Test {
 };
 
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

@@ -5,6 +5,8 @@
 
 #include "debugger_scene_fixture.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -48,11 +50,11 @@ TEST_F(FileListTest, TheTourChoosesNewThenRootWithTheSameItemsBothTimes) {
   const auto before = graph::getPixel(320, 175);
 
   fillAsTheTourDoes();
-  macroText = "m,25 mb1 m,10 mb1 m,-30 mb1 mb1";
+  input::macroText = "m,25 mb1 m,10 mb1 m,-30 mb1 mb1";
   runFileMenu("", "");
   EXPECT_EQ(fileList.count(), 0);
   fillAsTheTourDoes();
-  macroText = "m,45 mb1 mb1";
+  input::macroText = "m,45 mb1 mb1";
   runFileMenu("", "");
 
   // "Новый" is item 1 and "root" item 5; both end with Enter.
@@ -71,7 +73,7 @@ TEST_F(FileListTest, TheTourChoosesNewThenRootWithTheSameItemsBothTimes) {
 
 TEST_F(FileListTest, AnEmptyListEndsTheProgramAsAMalformedMacroDoes) {
   fileListFirstItem = cp("Новый");
-  macroText = "mb1";
+  input::macroText = "mb1";
   try {
     runFileMenu("", "");
     FAIL() << "the menu ran";
@@ -84,3 +86,5 @@ TEST_F(FileListTest, AnEmptyListEndsTheProgramAsAMalformedMacroDoes) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

@@ -8,10 +8,12 @@
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_test_machine.h"
-#include "diagram/graphics_settings.h"
 #include "platform/graph.h"
+#include "screen/graphics_settings.h"
 
-using namespace diagram_test;
+namespace velt::scenes {
+
+using namespace diagram::diagram_test;
 
 namespace {
 
@@ -29,12 +31,12 @@ int insideSlot(int column, int row, int colour = -1) {
 }
 
 TEST_F(MainScreenTest, PanelCoversTheLeftPanelWithBorderFillAndFrames) {
-  diagramView.mapZoomed = true;
-  drawMapPanel();  // what the panel is drawn over
+  diagram::diagramView.mapZoomed = true;
+  diagram::drawMapPanel();  // what the panel is drawn over
   graph::setColour(4);
   drawPalettePanel();
   EXPECT_EQ(graph::getColour(), 4);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 
   // Nothing of the map is left, nothing right of the panel is touched.
   for (int colour : {0, 2, 7, 8}) EXPECT_EQ(countPixels(0, 0, 148, 349, colour), 0) << colour;
@@ -76,13 +78,13 @@ TEST_F(MainScreenTest, EverySlotDrawsWithinItsFrame) {
 TEST_F(MainScreenTest, IconsDrawInTheCurrentColourCaptionsAndKeysInTheirOwn) {
   // Action (slot (3, 1)): its box in the caller's colour.
   graph::setColour(13);
-  drawSymbolIcon(3, 1, kActionCell);
+  drawSymbolIcon(3, 1, diagram::kActionCell);
   EXPECT_EQ(px(P::iconX(3) + 7, P::iconY(1) + 12), 13);
   EXPECT_EQ(insideSlot(3, 1), insideSlot(3, 1, 13));
 
   // Debug on: the box in the caller's colour, the captions white.
   graph::setColour(13);
-  drawSymbolIcon(1, 4, kDebugOn);
+  drawSymbolIcon(1, 4, diagram::kDebugOn);
   EXPECT_EQ(px(P::iconX(1) + 3, P::iconY(4) + 15), 13);
   EXPECT_GT(insideSlot(1, 4, P::captionColour), 0);
 
@@ -98,19 +100,20 @@ TEST_F(MainScreenTest, IconsDrawInTheCurrentColourCaptionsAndKeysInTheirOwn) {
   EXPECT_EQ(arrows.left, P::iconX(1) + 16);
   EXPECT_EQ(arrows.right, P::iconX(1) + 20);
   EXPECT_EQ(graph::getColour(), 13);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(MainScreenTest, SwitchOffIconServesEveryOffKindIconlessKindsDrawNothing) {
   graph::setColour(11);
   drawSymbolIcon(2, 5, 38);
-  const std::vector<uint8_t> off = screen();
-  for (CellKind kind : {CellKind{39}, CellKind{48}}) {
+  const std::vector<uint8_t> off = screenPixels();
+  for (diagram::CellKind kind : {diagram::CellKind{39}, diagram::CellKind{48}}) {
     graph::clearDevice();
     drawSymbolIcon(2, 5, kind);
-    EXPECT_TRUE(screen() == off) << int(kind);
+    EXPECT_TRUE(screenPixels() == off) << int(kind);
   }
-  for (CellKind kind : {CellKind{0}, CellKind{12}, CellKind{23}, CellKind{30}}) {
+  for (diagram::CellKind kind :
+       {diagram::CellKind{0}, diagram::CellKind{12}, diagram::CellKind{23}, diagram::CellKind{30}}) {
     graph::clearDevice();
     drawSymbolIcon(2, 5, kind);
     EXPECT_EQ(countPixels(0, 0, 639, 349), 0) << int(kind);
@@ -119,16 +122,16 @@ TEST_F(MainScreenTest, SwitchOffIconServesEveryOffKindIconlessKindsDrawNothing) 
 
 TEST_F(MainScreenTest, FramingASlotIsRefusedWhileTheCursorFrameIsOn) {
   drawPalettePanel();
-  const std::vector<uint8_t> before = screen();
-  diagramView.cursorFrameOn = true;
+  const std::vector<uint8_t> before = screenPixels();
+  diagram::diagramView.cursorFrameOn = true;
   framePaletteSlot(2, 5);
-  EXPECT_TRUE(screen() == before);
+  EXPECT_TRUE(screenPixels() == before);
 }
 
 TEST_F(MainScreenTest, UnframingGivesTheSlotItsNormalLookBack) {
   drawPalettePanel();
-  const std::vector<uint8_t> before = screen();
-  diagramView.cursorFrameOn = false;
+  const std::vector<uint8_t> before = screenPixels();
+  diagram::diagramView.cursorFrameOn = false;
   graph::setColour(4);
   for (auto [column, row] : {std::pair{2, 5}, std::pair{1, 1}, std::pair{3, 12}, std::pair{3, 8}}) {
     SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
@@ -144,36 +147,38 @@ TEST_F(MainScreenTest, UnframingGivesTheSlotItsNormalLookBack) {
     unframePaletteSlot(column, row);
     EXPECT_EQ(px(x1, y1 + 13), 11);
     EXPECT_EQ(px(x1 + 1, y1 + 13), 1);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screenPixels() == before);
   }
   EXPECT_EQ(graph::getColour(), 4);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(MainScreenTest, RebuildPutsTheWholeScreenTogether) {
   paintRect(0, 0, 639, 349, 4);
-  diagramView.cell(1, 1) = kBeginCell;
-  diagramView.cursorColumn = 2;
-  diagramView.cursorRow = 3;
-  diagramView.cursorFrameOn = false;
-  diagramView.mapRefreshOff = false;
-  showStatusText("Ready");
+  diagram::diagramView.cell(1, 1) = diagram::kBeginCell;
+  diagram::diagramView.cursorColumn = 2;
+  diagram::diagramView.cursorRow = 3;
+  diagram::diagramView.cursorFrameOn = false;
+  diagram::diagramView.mapRefreshOff = false;
+  diagram::showStatusText("Ready");
   rebuildMainScreen();
 
-  EXPECT_TRUE(diagramView.cursorFrameOn);
-  EXPECT_TRUE(diagramView.mapRefreshOff);
-  EXPECT_EQ(diagramView.lastStatusText, "");
-  EXPECT_EQ(countPixels(0, 0, 639, 349, 4), 0);          // the screen was cleared
-  EXPECT_EQ(px(0, 0), 3);                                // palette
-  EXPECT_EQ(px(cellLeft(1) + 35, cellTop(1) + 45), 15);  // Begin's exit line
-  EXPECT_EQ(px(cellLeft(2) + 20, cellTop(3) + 1), DiagramView::cursorColour);
+  EXPECT_TRUE(diagram::diagramView.cursorFrameOn);
+  EXPECT_TRUE(diagram::diagramView.mapRefreshOff);
+  EXPECT_EQ(diagram::diagramView.lastStatusText, "");
+  EXPECT_EQ(countPixels(0, 0, 639, 349, 4), 0);                            // the screen was cleared
+  EXPECT_EQ(px(0, 0), 3);                                                  // palette
+  EXPECT_EQ(px(diagram::cellLeft(1) + 35, diagram::cellTop(1) + 45), 15);  // Begin's exit line
+  EXPECT_EQ(px(diagram::cellLeft(2) + 20, diagram::cellTop(3) + 1), diagram::DiagramView::cursorColour);
   EXPECT_GT(countPixels(560, 302, 639, 312, 11), 0);  // readout "3·2"
   EXPECT_EQ(countPixels(151, 320, 639, 349), 0);      // empty status strip
 
   // The same status text as before the rebuild is drawn again.
-  showStatusText("Ready");
+  diagram::showStatusText("Ready");
   EXPECT_GT(countPixels(151, 329, 639, 349, 10), 0);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 }  // namespace
+
+}  // namespace velt::scenes

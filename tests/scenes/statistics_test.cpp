@@ -5,12 +5,14 @@
 
 #include "debugger_scene_fixture.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
 class StatisticsTest : public DebuggerSceneTest {
  protected:
-  static std::vector<uint8_t> screen() {
+  static std::vector<uint8_t> screenPixels() {
     std::vector<uint8_t> s;
     for (int y = 0; y < ega::kHeight; ++y)
       for (int x = 0; x < ega::kWidth; ++x) s.push_back(ega::pixel(0, x, y));
@@ -98,13 +100,13 @@ TEST_F(StatisticsTest, PanelStandsTenSecondsAndTheScreenComesBack) {
   dos::configure(c);
   for (int y = 0; y < ega::kHeight; ++y)
     for (int x = 0; x < ega::kWidth; ++x) ega::setPixel(0, x, y, static_cast<uint8_t>((x / 7 + y / 5) % 16));
-  const auto before = screen();
+  const auto before = screenPixels();
 
   std::vector<uint8_t> shot;
   uint32_t freeBytes = 0;
   onEvent_ = [&](const json& e) {
     if (e["ev"] != "wait") return;
-    shot = screen();
+    shot = screenPixels();
     freeBytes = dos::memAvail();
   };
   statisticsScene();
@@ -112,8 +114,8 @@ TEST_F(StatisticsTest, PanelStandsTenSecondsAndTheScreenComesBack) {
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(events("wait").at(0)["seconds"], 10);
   EXPECT_GE(events("scene", "end").at(0)["t"].get<double>(), 9.8);
-  EXPECT_EQ(screen(), before);
-  EXPECT_EQ(diagramView.programName, "ROOT");
+  EXPECT_EQ(screenPixels(), before);
+  EXPECT_EQ(diagram::diagramView.programName, "ROOT");
 
   EXPECT_EQ(at(shot, 1, 1), 1);  // the panel
   EXPECT_EQ(at(shot, 2, 2), 9);  // its frame
@@ -129,3 +131,5 @@ TEST_F(StatisticsTest, PanelStandsTenSecondsAndTheScreenComesBack) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

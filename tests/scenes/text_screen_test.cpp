@@ -9,6 +9,8 @@
 #include "debugger_scene_fixture.h"
 #include "platform/speaker.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(TextScreenTest, ReplayWritesTwentyFiveRowsTheLastWithoutItsLastCharacter)
   enterGraphicsMode();
   std::vector<unsigned> tones;
   platform::speaker::setListener([&](const platform::speaker::Change& c) { tones.push_back(c.hz); });
-  soundOn = false;  // the click goes to the speaker directly
+  pacing::soundOn = false;  // the click goes to the speaker directly
 
   replayTextScreen();
   platform::speaker::setListener(nullptr);
@@ -122,3 +124,5 @@ TEST_F(TextScreenTest, ASnapshotLeftByAnEndOfTheProgramIsDeleted) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

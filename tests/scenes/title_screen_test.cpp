@@ -5,6 +5,8 @@
 
 #include "debugger_scene_fixture.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -104,8 +106,8 @@ TEST_F(TitleScreenTest, StaysAboutFiveSecondsOrUntilALongerSectionIsOver) {
     SCOPED_TRACE(c.records.size());
     events_.clear();
     std::string bytes;
-    for (const char* r : c.records) bytes += encodeRecord(cp(r));
-    windowScript.openSource(std::make_unique<MemoryRecordSource>(bytes));
+    for (const char* r : c.records) bytes += script::encodeRecord(cp(r));
+    script::windowScript.openSource(std::make_unique<script::MemoryRecordSource>(bytes));
     titleScreen();
     EXPECT_EQ(sectionsPlayed(), 1);
     EXPECT_GE(sceneSeconds(), c.atLeast);
@@ -115,3 +117,5 @@ TEST_F(TitleScreenTest, StaysAboutFiveSecondsOrUntilALongerSectionIsOver) {
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

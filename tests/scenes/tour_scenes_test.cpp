@@ -6,6 +6,8 @@
 
 #include "debugger_scene_fixture.h"
 
+namespace velt::scenes {
+
 namespace scenes_test {
 namespace {
 
@@ -22,7 +24,7 @@ class TourScenesTest : public DebuggerSceneTest {
       for (int x = x1; x <= x2; ++x) p.push_back(ega::pixel(0, x, y));
     return p;
   }
-  static std::vector<uint8_t> screen() { return pixels(0, 0, ega::kWidth - 1, ega::kHeight - 1); }
+  static std::vector<uint8_t> screenPixels() { return pixels(0, 0, ega::kWidth - 1, ega::kHeight - 1); }
 
   std::vector<std::string> sceneOrder() const {
     std::vector<std::string> names;
@@ -39,13 +41,13 @@ class TourScenesTest : public DebuggerSceneTest {
 
 TEST_F(TourScenesTest, UserLevelEndsWithEnterOnTheBeginner) {
   paintPattern();
-  const auto before = screen();
+  const auto before = screenPixels();
   userLevelScene();
   EXPECT_EQ(menuOutcomes(), (std::vector<std::pair<int, int>>{{13, 1}}));
   const auto open = events("menu", "open").at(0);
   EXPECT_EQ(open["title"], " Кто Вы ? ");
   EXPECT_EQ(open["items"], (std::vector<std::string>{" Начинающий", " Опытный пользователь", " Профессионал"}));
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
 }
 
 TEST_F(TourScenesTest, QuickHelpNamesEachUnitThenClearsTheStrip) {
@@ -62,7 +64,7 @@ TEST_F(TourScenesTest, QuickHelpNamesEachUnitThenClearsTheStrip) {
     EXPECT_LT(gap, 0.81);
   }
   EXPECT_EQ(status[3]["text"], "");
-  EXPECT_EQ(diagramView.lastStatusText, "");
+  EXPECT_EQ(diagram::diagramView.lastStatusText, "");
   for (uint8_t p : pixels(151, 329, 639, 349)) ASSERT_EQ(p, 0);
 }
 
@@ -90,7 +92,7 @@ TEST_F(TourScenesTest, TypedHelpLineShowsWhatWasNotTakenBack) {
 
 TEST_F(TourScenesTest, KeywordHelpPlaysItsMenusAndPutsTheScreenBack) {
   paintPattern();
-  const auto before = screen();
+  const auto before = screenPixels();
   // The keyword menu is centred with 10 rows of 11 pixels from y 109; its
   // text starts at x 253.
   std::vector<uint8_t> rows9and10;
@@ -122,9 +124,11 @@ TEST_F(TourScenesTest, KeywordHelpPlaysItsMenusAndPutsTheScreenBack) {
   EXPECT_EQ(dialog["key"], 13);
   EXPECT_EQ(dialog["fields"], std::vector<std::string>{"X-Объем газа"});
   EXPECT_EQ(sectionsPlayed(), 4);
-  EXPECT_EQ(macroHook, &readlnHelpWindow);
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(input::macroHook, &readlnHelpWindow);
+  EXPECT_EQ(screenPixels(), before);
 }
 
 }  // namespace
 }  // namespace scenes_test
+
+}  // namespace velt::scenes

@@ -2,6 +2,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 class Attributes : public ::testing::Test {
@@ -117,3 +119,5 @@ TEST_F(Attributes, DefaultKeepsThePositionAndIgnoresItsValue) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -8,6 +8,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace {
 
 class Check : public ScriptMachine {
@@ -75,26 +77,15 @@ TEST_F(Check, WarnsAboutWhatDoesNothing) {
 }
 
 TEST_F(Check, WarnsAboutWindowsThatDoNotFit) {
-  ScriptCheck c = check({"{",
-                         ".top 170",
-                         "Высокое окно",
+  ScriptCheck c = check({"{",          ".top 170",      "Высокое окно",
                          "}",  // 1: too tall
-                         "{",
-                         ".top 10",
-                         ".x 600",
-                         "Справа",
-                         "_show",
+                         "{",          ".top 10",       ".x 600",
+                         "Справа",     "_show",
                          "}",  // 5: past the edge
-                         "{",
-                         ".x 0",
-                         ".y 0",
-                         "Едет",
-                         "_move 0 340 4",
-                         "_show",
+                         "{",          ".x 0",          ".y 0",
+                         "Едет",       "_move 0 340 4", "_show",
                          "}",  // 11: moved past the bottom
-                         "{",
-                         ".y 0",
-                         "В",
+                         "{",          ".y 0",          "В",
                          "_move -8 0",
                          "}",  // 18: moved left of the screen
                          ";"});
@@ -151,3 +142,5 @@ TEST_F(Check, TheSampleScriptIsClean) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -2,6 +2,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 struct Case {
@@ -59,3 +61,5 @@ TEST(ScriptCommands, UnparsableArgumentsAreFlagged) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

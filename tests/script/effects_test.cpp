@@ -11,6 +11,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace ega = platform::ega;
 namespace graph = platform::graph;
 namespace speaker = platform::speaker;
@@ -155,7 +157,7 @@ TEST_F(Effects, DefaultBoundsAndSoundOffAreSilent) {
   zigzagHide(ws);
   ws.toneLow = 300;
   ws.toneHigh = 900;
-  soundOn = false;
+  pacing::soundOn = false;
   spiralShow(ws);
   spiralHide(ws);
   for (unsigned hz : tones) EXPECT_EQ(hz, 0u);
@@ -177,3 +179,5 @@ TEST_F(Effects, ShowOnAShownWindowAndHideOnAHiddenOneDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -8,6 +8,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace dos = platform::dos;
 namespace ega = platform::ega;
 namespace graph = platform::graph;
@@ -93,7 +95,7 @@ TEST_F(Play, SectionsAreNumberedAndThoseAfterTheEndAreEmpty) {
   EXPECT_EQ(summary(), (std::vector<std::string>{"section begin", "window show 0", "section end 1", "section begin",
                                                  "section end 0", "section begin", "section end 0", "section begin",
                                                  "section end 0"}));
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(Play, BreakHidesTheWindowClosesTheScriptAndEnds) {
@@ -125,3 +127,5 @@ TEST_F(Play, WaitAndPauseTakeTheirTime) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

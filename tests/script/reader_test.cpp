@@ -6,6 +6,8 @@
 #include "script/script_file.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace dos = platform::dos;
 
 namespace {
@@ -17,7 +19,7 @@ struct Block {
   bool operator==(const Block&) const = default;
 };
 
-std::vector<Str> strings(const StringList& list) {
+std::vector<Str> strings(const containers::StringList& list) {
   std::vector<Str> out;
   for (uint16_t i = 1; i <= list.count(); ++i) out.push_back(list.stringAt(i));
   return out;
@@ -44,7 +46,7 @@ class Reader : public ScriptMachine {
   }
   std::unique_ptr<MemoryRecordSource> source;
   ScriptReader reader;
-  StringList lines, commands;
+  containers::StringList lines, commands;
   ScriptAttributes attributes;
 };
 
@@ -155,7 +157,7 @@ class ScriptFile : public ScriptMachine {
   }
   // Reads every section to the end; returns how the program ended, if it did.
   std::optional<dos::ProgramEnd> readAll(const char* name) {
-    StringList lines, commands;
+    containers::StringList lines, commands;
     std::optional<dos::ProgramEnd> ended;
     try {
       auto source = openScriptFile(name);
@@ -204,3 +206,5 @@ TEST_F(ScriptFile, ARecordLongerThanTheRestIsReadError100) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -6,6 +6,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace ega = platform::ega;
 namespace graph = platform::graph;
 
@@ -22,19 +24,19 @@ class Render : public ScriptMachine {
   }
   // The window font as a window with xsize = ysize = 1 uses it.
   static int fontWidth(const char* text) {
-    pushGraphicsSettings();
+    screen::pushGraphicsSettings();
     graph::setTextStyle(graph::SmallFont, graph::HorizDir, graph::kUserCharSize);
     graph::setUserCharSize(100, 100, 100, 100);
     int w = graph::textWidth(cp(text));
-    popGraphicsSettings();
+    screen::popGraphicsSettings();
     return w;
   }
   static int fontHeight() {
-    pushGraphicsSettings();
+    screen::pushGraphicsSettings();
     graph::setTextStyle(graph::SmallFont, graph::HorizDir, graph::kUserCharSize);
     graph::setUserCharSize(100, 100, 100, 100);
     int h = graph::textHeight(cp("Ж"));
-    popGraphicsSettings();
+    screen::popGraphicsSettings();
     return h;
   }
   // Columns of page 1 in [x0, x1) of rows [y0, y1) holding colour c.
@@ -183,3 +185,5 @@ TEST_F(Render, ShadowBoxAndTextShadowInPageOneOnly) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

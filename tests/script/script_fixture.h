@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "script/page_copy.h"
 #include "script/script_file.h"
+
+namespace velt::script {
 
 class ScriptMachine : public ::testing::Test {
  protected:
@@ -33,10 +35,10 @@ class ScriptMachine : public ::testing::Test {
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
     graph::registerFont(graph::TriplexFont);
-    initGraphicsSettingsStack();
+    screen::initGraphicsSettingsStack();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    soundOn = true;
-    speedFactor = 1.0;
+    pacing::soundOn = true;
+    pacing::speedFactor = 1.0;
   }
 
   // Records every page copy from now on.
@@ -55,3 +57,5 @@ inline std::string scriptOf(std::initializer_list<const char*> records) {
   for (const char* r : records) bytes += encodeRecord(cp(r));
   return bytes;
 }
+
+}  // namespace velt::script

@@ -4,6 +4,8 @@
 
 #include "script/script_file.h"
 
+namespace velt::script {
+
 namespace {
 
 struct IntegerCase {
@@ -94,3 +96,5 @@ TEST(ScriptValues, TrimmingDropsEveryControlCharacter) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -6,6 +6,8 @@
 #include "script/window_script.h"
 #include "script_fixture.h"
 
+namespace velt::script {
+
 namespace ega = platform::ega;
 namespace graph = platform::graph;
 
@@ -182,3 +184,5 @@ TEST_F(Show, OversizedAndMisplacedWindowsAreClipped) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -4,6 +4,8 @@
 #include "script/script_file.h"
 #include "script/script_source.h"
 
+namespace velt::script {
+
 namespace {
 
 std::string compiled(std::string_view source) {
@@ -123,3 +125,5 @@ TEST(ScriptSource, ATruncatedFileHasNoSource) {
 }
 
 }  // namespace
+
+}  // namespace velt::script

@@ -7,6 +7,8 @@
 #include "platform/speaker.h"
 #include "toolkit_fixture.h"
 
+namespace velt::toolkit {
+
 namespace toolkit_test {
 namespace {
 
@@ -139,14 +141,16 @@ TEST_F(ButtonTest, WithoutMemoryTheButtonIsDrawnButNeverAnimated) {
   showOk();
   EXPECT_EQ(button_.underImage, nullptr);
   expectFaceAt(100, 100, 3);
-  const auto shown = screen();
+  const auto shown = screenPixels();
   pressButton(button_);
   EXPECT_FALSE(button_.pressed);
   EXPECT_FALSE(bios::keyPressed());
   EXPECT_TRUE(tones_.empty());
-  EXPECT_EQ(screen(), shown);
+  EXPECT_EQ(screenPixels(), shown);
   dos::freeMem(block, hog);
 }
 
 }  // namespace
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

@@ -9,6 +9,8 @@
 #include "platform/cp866.h"
 #include "toolkit_fixture.h"
 
+namespace velt::toolkit {
+
 namespace toolkit_test {
 namespace {
 
@@ -46,7 +48,7 @@ class DialogTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    macroHook = callHook;
+    input::macroHook = callHook;
   }
   void TearDown() override {
     onCall = nullptr;
@@ -70,7 +72,7 @@ class DialogTest : public ToolkitTest {
   }
 
   static uint8_t run(Box& b, const Str& macro) {
-    macroText = macro;
+    input::macroText = macro;
     uint8_t key = 0;
     runDialog(b.window, key);
     return key;
@@ -91,7 +93,7 @@ class DialogTest : public ToolkitTest {
 
   // How the field's box looks showing `text`, rendered on the hidden page.
   static std::vector<uint8_t> fieldShowing(graph::Point at, int visibleWidth, const Str& text) {
-    pushGraphicsSettings();
+    screen::pushGraphicsSettings();
     graph::setActivePage(1);
     graph::setFillStyle(FieldColours.pattern, FieldColours.fill);
     graph::bar(at.x, at.y, at.x + 8 * visibleWidth, at.y + 8);
@@ -99,7 +101,7 @@ class DialogTest : public ToolkitTest {
     graph::setTextJustify(graph::LeftText, graph::TopText);
     graph::outTextXY(at.x, at.y + 1, text);
     graph::setActivePage(0);
-    popGraphicsSettings();
+    screen::popGraphicsSettings();
     return area(1, at.x, at.y, 8 * visibleWidth + 1, 9);
   }
 
@@ -144,7 +146,7 @@ TEST_F(DialogTest, EnterOnAFieldEndsAtOnce) {
   Box b;
   build(b, {FieldSpec{}});
   EXPECT_EQ(run(b, "_\r _X"), 13);
-  EXPECT_EQ(macroText, " _X");  // the rest is left for the next control
+  EXPECT_EQ(input::macroText, " _X");  // the rest is left for the next control
   EXPECT_EQ(getPopupLineInput(b.window, 1), "OLD");
   close(b);
 }
@@ -291,14 +293,14 @@ TEST_F(DialogTest, GoingToAButtonThatIsNotThereIsAMacroError) {
 // ---------------------------------------------------------------------------
 
 TEST_F(DialogTest, TheInputBoxTypesFirst) {
-  const auto before = screen();
+  const auto before = screenPixels();
   Str text = "NONAME";
-  macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
+  input::macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
   inputBox(cp("Задайте имя файла"), text, 25, true);
   EXPECT_EQ(text, "FIRST");
-  EXPECT_EQ(stepDelay, 200);
-  EXPECT_TRUE(macroText.empty());
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(input::stepDelay, 200);
+  EXPECT_TRUE(input::macroText.empty());
+  EXPECT_EQ(screenPixels(), before);
   const auto dialogs = events("dialog");
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_NE(dialogs[0].find("\"op\":\"open\",\"title\":\" Задайте имя файла \""), std::string::npos) << dialogs[0];
@@ -310,7 +312,7 @@ TEST_F(DialogTest, TheInputBoxGivesNothingWhenCancelled) {
   for (const char* m : macros) {
     SCOPED_TRACE(m);
     Str text = "NONAME";
-    macroText = m;
+    input::macroText = m;
     inputBox("Name", text, 10, true);
     EXPECT_EQ(text, "");
   }
@@ -318,7 +320,7 @@ TEST_F(DialogTest, TheInputBoxGivesNothingWhenCancelled) {
 
 TEST_F(DialogTest, AReadOnlyInputBoxGivesItsText) {
   Str text = "FIXED";
-  macroText = "_A _B MB1";
+  input::macroText = "_A _B MB1";
   inputBox("Name", text, 10, false);
   EXPECT_EQ(text, "FIXED");
 }
@@ -331,18 +333,18 @@ TEST_F(DialogTest, YesNoAnswers) {
   const Case cases[] = {{"_\r", true}, {"MB1", true}, {"GB2 MB1", false}, {"_\t _\r", false}, {"_\x1b", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.macro);
-    macroText = c.macro;
+    input::macroText = c.macro;
     EXPECT_EQ(askYesNo(" Question ", "Line one$Line two"), c.yes);
   }
 }
 
 TEST_F(DialogTest, YesNoLaysOutOneLinePerPieceAndTheButtonsBelow) {
   std::vector<uint8_t> during;
-  onCall = [&] { during = screen(); };
-  macroText = "C _\r";
-  const auto before = screen();
+  onCall = [&] { during = screenPixels(); };
+  input::macroText = "C _\r";
+  const auto before = screenPixels();
   EXPECT_TRUE(askYesNo(" Question ", "Line one$Line two"));
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
   ASSERT_FALSE(during.empty());
   auto at = [&](int x, int y) { return during[static_cast<size_t>(y) * 640 + x]; };
   // Width: " Нет " at 110 is the widest thing: 110 + 46 + 20 = 176; height:
@@ -375,3 +377,5 @@ TEST_F(DialogTest, YesNoLaysOutOneLinePerPieceAndTheButtonsBelow) {
 
 }  // namespace
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

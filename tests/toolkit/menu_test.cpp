@@ -10,6 +10,8 @@
 #include "toolkit/draw_bracket.h"
 #include "toolkit_fixture.h"
 
+namespace velt::toolkit {
+
 namespace toolkit_test {
 namespace {
 
@@ -27,7 +29,7 @@ class MenuTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    macroHook = callHook;
+    input::macroHook = callHook;
   }
   void TearDown() override {
     onCall = nullptr;
@@ -49,7 +51,7 @@ class MenuTest : public ToolkitTest {
 
   // Draws and plays the menu; returns the key and the item number.
   static std::pair<int, int> play(PickMenu& m, const Str& macro) {
-    macroText = macro;
+    input::macroText = macro;
     m.drawMenu();
     uint8_t key = 0;
     uint16_t number = 0;
@@ -70,7 +72,7 @@ class MenuTest : public ToolkitTest {
   // How row r looks showing `text` in `colours`, rendered on the hidden page.
   static std::vector<uint8_t> rowShowing(const PickMenu& m, int r, const Str& text, const ColourSet& colours) {
     const int left = m.x + m.padX / 2, top = rowTop(m, r);
-    pushGraphicsSettings();
+    screen::pushGraphicsSettings();
     graph::setActivePage(1);
     graph::setFillStyle(colours.pattern, colours.fill);
     graph::bar(left, top + 1, left + m.contentWidth, top + 10);
@@ -78,7 +80,7 @@ class MenuTest : public ToolkitTest {
     graph::setTextJustify(graph::LeftText, graph::TopText);
     graph::outTextXY(left, top + 2, text);
     graph::setActivePage(0);
-    popGraphicsSettings();
+    screen::popGraphicsSettings();
     return area(1, left, top + 1, m.contentWidth + 1, 10);
   }
   static std::vector<uint8_t> rowOnScreen(const PickMenu& m, int r) {
@@ -87,14 +89,14 @@ class MenuTest : public ToolkitTest {
 };
 
 TEST_F(MenuTest, TheCentredThreeItemMenu) {
-  const auto before = screen();
+  const auto before = screenPixels();
   PickMenu m;
   whoAreYou(m);
   std::vector<int> rows;
   std::vector<std::pair<int, int>> pointer;
   onCall = [&] {
     rows.push_back(highlighted(m));
-    pointer.emplace_back(pointerX, pointerY);
+    pointer.emplace_back(input::pointerX, input::pointerY);
   };
   const auto [key, number] = play(m, "C M,25 mb1 C m,-20 mb1 C mb1");
   EXPECT_EQ(m.visibleRows, 3);
@@ -119,7 +121,7 @@ TEST_F(MenuTest, TheCentredThreeItemMenu) {
       << menus[0];
   EXPECT_NE(menus[1].find("\"op\":\"close\",\"key\":13,\"item\":1"), std::string::npos) << menus[1];
   m.closeMenu();
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
   EXPECT_EQ(drawBracketDepth(), 0);
 }
 
@@ -308,3 +310,5 @@ TEST_F(MenuTest, AnEmptyMacroIsAMacroError) {
 
 }  // namespace
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

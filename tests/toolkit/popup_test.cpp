@@ -8,6 +8,8 @@
 #include "platform/cp866.h"
 #include "toolkit_fixture.h"
 
+namespace velt::toolkit {
+
 namespace toolkit_test {
 namespace {
 
@@ -160,14 +162,14 @@ TEST_F(PopupTest, UnspreadButtonsKeepTheirOwnPlaces) {
 
 TEST_F(PopupTest, ClosingPutsTheScreenBack) {
   for (int x = 0; x < 640; x += 7) graph::putPixel(x, (x * 3) % 350, 14);
-  const auto before = screen();
+  const auto before = screenPixels();
   open(2, "Title");
   addPopupLine(window_, 0, 0, "text", LabelColours, 0, "", FieldColours, false, AnyChar, 0, 0);
   drawPopup(window_);
-  EXPECT_NE(screen(), before);
+  EXPECT_NE(screenPixels(), before);
   drawPopup(window_);  // drawn again: the background is not saved a second time
   closePopup(window_);
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
   EXPECT_EQ(window_.items.count(), 0);
 }
 
@@ -175,9 +177,9 @@ TEST_F(PopupTest, AWindowWhoseBackgroundWasNotSavedStaysOnTheScreen) {
   open();
   window_.saveBackground = false;
   drawPopup(window_);
-  const auto drawn = screen();
+  const auto drawn = screenPixels();
   closePopup(window_);
-  EXPECT_EQ(screen(), drawn);
+  EXPECT_EQ(screenPixels(), drawn);
 }
 
 TEST_F(PopupTest, DrawingKeepsTheCallersSettingsAndViewport) {
@@ -194,7 +196,7 @@ TEST_F(PopupTest, DrawingKeepsTheCallersSettingsAndViewport) {
   EXPECT_EQ(graph::getColour(), 9);
   EXPECT_EQ(graph::getTextSettings().horiz, graph::RightText);
   EXPECT_EQ(drawBracketDepth(), 0);
-  EXPECT_EQ(graphicsSettingsDepth(), 0);
+  EXPECT_EQ(screen::graphicsSettingsDepth(), 0);
 }
 
 TEST_F(PopupTest, EndDrawWithoutBeginDrawRingsAndEndsTheProgram) {
@@ -226,12 +228,12 @@ TEST_F(PopupTest, TextPatchFillsTheTextsBox) {
 
 TEST_F(PopupTest, ScreenHalvesComeBackWhole) {
   for (int x = 0; x < 640; x += 3) graph::putPixel(x, (x * 7) % 350, 12);
-  const auto before = screen();
+  const auto before = screenPixels();
   ASSERT_TRUE(saveRect(0, 0, 639, 174, screenUpperHalf));
   ASSERT_TRUE(saveRect(0, 175, 639, 349, screenLowerHalf));
   paint(0);
   restoreScreenHalves();
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
   EXPECT_EQ(screenUpperHalf.image, nullptr);
   EXPECT_EQ(screenLowerHalf.image, nullptr);
 }
@@ -263,7 +265,7 @@ class ShortMemoryTest : public PopupTest {
 
 TEST_F(ShortMemoryTest, TheBackgroundGoesToAFileThatClosingDeletes) {
   for (int x = 0; x < 640; x += 5) graph::putPixel(x, (x * 3) % 350, 14);
-  const auto before = screen();
+  const auto before = screenPixels();
   const std::string name = nextRandomName();
   openLarge();
   drawPopup(window_);
@@ -273,7 +275,7 @@ TEST_F(ShortMemoryTest, TheBackgroundGoesToAFileThatClosingDeletes) {
   EXPECT_EQ(ptrFiles(), std::vector<std::string>{name + ".ptr"});
   for (const char c : name) EXPECT_TRUE(c >= 'B' && c <= 'Z') << name;
   closePopup(window_);
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(screenPixels(), before);
   EXPECT_TRUE(ptrFiles().empty());
   EXPECT_EQ(ownedScreenRectFiles(), 0);
 }
@@ -326,3 +328,5 @@ TEST_F(ShortMemoryTest, ANameThatIsTakenIsNeverOverwrittenNorFollowed) {
 
 }  // namespace
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

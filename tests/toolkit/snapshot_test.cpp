@@ -11,6 +11,8 @@
 #include "toolkit/menu.h"
 #include "toolkit_fixture.h"
 
+namespace velt::toolkit {
+
 namespace toolkit_test {
 namespace {
 
@@ -35,7 +37,7 @@ class Snapshots : public ToolkitTest {
     ToolkitTest::SetUp();
     out_ = fs::path(testing::TempDir()) / "toolkit_snapshots";
     fs::create_directories(out_);
-    macroHook = callHook;
+    input::macroHook = callHook;
     // Something to draw over: a blue desktop with a menu bar and a few lines.
     paint(1);
     graph::setFillStyle(graph::SolidFill, 7);
@@ -53,9 +55,9 @@ class Snapshots : public ToolkitTest {
   // The "C" token writes the screen with the pointer on it.
   void snapAt(const std::string& name) {
     onCall = [this, name] {
-      showPointerAt(pointerX, pointerY);
+      input::showPointerAt(input::pointerX, input::pointerY);
       writePpm(out_ / (name + ".ppm"));
-      hidePointerAt(pointerX, pointerY);
+      input::hidePointerAt(input::pointerX, input::pointerY);
       written_.push_back(name);
     };
   }
@@ -65,7 +67,7 @@ class Snapshots : public ToolkitTest {
 };
 
 TEST_F(Snapshots, MenuDialogAndYesNoBoxPlayedFromMacros) {
-  const auto desktop = screen();
+  const auto desktop = screenPixels();
 
   PickMenu menu;
   menu.createMenu(0, 0, cp(" Кто Вы ? "), "");
@@ -73,7 +75,7 @@ TEST_F(Snapshots, MenuDialogAndYesNoBoxPlayedFromMacros) {
   menu.addMenuItem(cp(" Опытный пользователь"));
   menu.addMenuItem(cp(" Профессионал"));
   snapAt("menu");
-  macroText = "M,12 mb1 p300 C mb1";
+  input::macroText = "M,12 mb1 p300 C mb1";
   menu.drawMenu();
   uint8_t key = 0;
   uint16_t number = 0;
@@ -89,25 +91,27 @@ TEST_F(Snapshots, MenuDialogAndYesNoBoxPlayedFromMacros) {
   files.fixedWidth = 144;
   files.forceFixedWidth = true;
   snapAt("file_list");
-  macroText = "KD KD KD KD KD KD KD KD KD KD KD _M _M C _\x1b";
+  input::macroText = "KD KD KD KD KD KD KD KD KD KD KD _M _M C _\x1b";
   files.drawMenu();
   files.runMenu(key, number);
   files.closeMenu();
 
   Str text = "NONAME";
   snapAt("input_box");
-  macroText = "MS D400 _F _i _r _s _t C D200 MR mb1";
+  input::macroText = "MS D400 _F _i _r _s _t C D200 MR mb1";
   inputBox(cp("Задайте имя файла"), text, 25, true);
   EXPECT_EQ(text, "FIRST");
 
   snapAt("yes_no");
-  macroText = "D200 GB2 C MB1";
+  input::macroText = "D200 GB2 C MB1";
   EXPECT_FALSE(askYesNo(cp(" Найден файл "), cp("C:\\BP\\BIN\\NE.COM$ - это то, что нужно?")));
 
   EXPECT_EQ(written_, (std::vector<std::string>{"menu", "file_list", "input_box", "yes_no"}));
-  EXPECT_EQ(screen(), desktop);
+  EXPECT_EQ(screenPixels(), desktop);
   std::cout << "snapshots in " << out_.string() << "\n";
 }
 
 }  // namespace
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

@@ -6,6 +6,8 @@
 
 #include "platform/cp866.h"
 
+namespace velt::toolkit {
+
 namespace {
 
 TEST(UpCase437, MapsLatinLettersAndCodePage437sLetterPairs) {
@@ -40,9 +42,7 @@ TEST(UpCase437, ChangesSomeCyrillicLettersOfCodePage866) {
 
 TEST(UpCaseLatin, MapsOnlyAToZ) { EXPECT_EQ(upCaseLatin(cp("_f _i mb1 Бд") + "\x84"), cp("_F _I MB1 Бд") + "\x84"); }
 
-TEST(StringHelpers, TrimAndExtensions) {
-  EXPECT_EQ(trimControls("\t  name \r\n"), "name");
-  EXPECT_EQ(trimControls("   "), "");
+TEST(StringHelpers, Extensions) {
   EXPECT_TRUE(hasExtension("NE.COM"));
   EXPECT_FALSE(hasExtension("NE"));
   EXPECT_FALSE(hasExtension("C:\\DIR.X\\NE"));  // a dot followed by a backslash is not one
@@ -53,3 +53,5 @@ TEST(StringHelpers, TrimAndExtensions) {
 }
 
 }  // namespace
+
+}  // namespace velt::toolkit

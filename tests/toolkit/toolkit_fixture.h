@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -17,7 +16,10 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
+#include "screen/graphics_settings.h"
 #include "toolkit/reset.h"
+
+namespace velt::toolkit {
 
 namespace toolkit_test {
 
@@ -49,19 +51,19 @@ class ToolkitTest : public ::testing::Test {
     config.seed = 1;
     platform::powerOn(config);
     resetToolkit();
-    pointerDrawn = false;
-    spritesBuilt = false;
-    mousePresent = false;
-    pointerX = pointerY = 1;
-    playbackMode = true;
-    macroText.clear();
-    stepDelay = 200;
-    macroHook = nullptr;
-    savedPointerX = savedPointerY = 0;
-    initGraphicsSettingsStack();
+    input::pointerDrawn = false;
+    input::spritesBuilt = false;
+    input::mousePresent = false;
+    input::pointerX = input::pointerY = 1;
+    input::playbackMode = true;
+    input::macroText.clear();
+    input::stepDelay = 200;
+    input::macroHook = nullptr;
+    input::savedPointerX = input::savedPointerY = 0;
+    screen::initGraphicsSettingsStack();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
-    buildPointerSprites();
+    input::buildPointerSprites();
     paint(kDesktop);
     trace_.clear();
     platform::trace::setSink([this](const std::string& line) { trace_.push_back(line); });
@@ -75,7 +77,7 @@ class ToolkitTest : public ::testing::Test {
   static int px(int x, int y) { return ega::pixel(0, x, y); }
 
   // Every pixel of page 0, for comparing whole screens.
-  static std::vector<uint8_t> screen() {
+  static std::vector<uint8_t> screenPixels() {
     std::vector<uint8_t> s;
     s.reserve(ega::kWidth * ega::kHeight);
     for (int y = 0; y < ega::kHeight; ++y)
@@ -104,3 +106,5 @@ class ToolkitTest : public ::testing::Test {
 };
 
 }  // namespace toolkit_test
+
+}  // namespace velt::toolkit

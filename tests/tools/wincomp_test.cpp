@@ -94,7 +94,7 @@ TEST_F(Wincomp, TheBuildCompiledEveryEditionsScriptAndEachChecksClean) {
 TEST_F(Wincomp, TheEnglishScriptIsPlainAscii) {
   // Code page 866 keeps its Cyrillic letters above 127: an English window holds
   // none of them, nor a pseudographic or control byte.
-  const ScriptRecords split = splitRecords(read(VELT_BINARY_DIR "/veltdemo.en.win"));
+  const velt::script::ScriptRecords split = velt::script::splitRecords(read(VELT_BINARY_DIR "/veltdemo.en.win"));
   ASSERT_FALSE(split.truncated);
   ASSERT_FALSE(split.records.empty());
   for (size_t i = 0; i < split.records.size(); ++i) {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/graphics_settings.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "png_file.h"
+#include "screen/graphics_settings.h"
 #include "script/script_check.h"
 #include "script/script_source.h"
 #include "script/window_script.h"
@@ -33,13 +33,19 @@ namespace {
 
 constexpr int kNeutralBackground = 8;  // dark grey
 
+constexpr const char* kUsage =
+    "usage:\n"
+    "  wincomp compile SOURCE.txt OUT.win     UTF-8 source -> script file\n"
+    "  wincomp decompile IN.win [OUT.txt]     script file -> source (standard output without OUT)\n"
+    "  wincomp check IN.win|SOURCE.txt        list the windows by section, warn about problems\n"
+    "  wincomp render IN.win|SOURCE.txt --section N --out DIR\n"
+    "                                         PNG of every window of section N\n"
+    "  wincomp --help | --version\n"
+    "The script language: SCRIPTS.md in the documentation (/usr/share/doc/veltdemo) and wincomp(1).\n";
+
+// A bad command line: the usage on standard error, exit code 2.
 int usage() {
-  std::cerr << "usage:\n"
-               "  wincomp compile SOURCE.txt OUT.win     UTF-8 source -> script file\n"
-               "  wincomp decompile IN.win [OUT.txt]     script file -> source (standard output without OUT)\n"
-               "  wincomp check IN.win|SOURCE.txt        list the windows by section, warn about problems\n"
-               "  wincomp render IN.win|SOURCE.txt --section N --out DIR\n"
-               "                                         PNG of every window of section N\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -87,7 +93,7 @@ std::optional<std::string> loadScript(const std::string& path) {
   auto bytes = readFile(path);
   if (!bytes || !isSourceName(path)) return bytes;
   std::string win;
-  SourceError error;
+  velt::script::SourceError error;
   if (!compileScriptSource(*bytes, win, error)) {
     std::cerr << location(path, error.line, error.column) << ": error: " << error.message << "\n";
     return std::nullopt;
@@ -102,7 +108,7 @@ void startMachine() {
   graph::registerDriver(graph::kEga);
   graph::registerFont(graph::SmallFont);
   graph::registerFont(graph::TriplexFont);
-  initGraphicsSettingsStack();
+  velt::screen::initGraphicsSettingsStack();
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
 }
 
@@ -110,7 +116,7 @@ int compile(const std::string& source, const std::string& out) {
   auto text = readFile(source);
   if (!text) return 1;
   std::string win;
-  SourceError error;
+  velt::script::SourceError error;
   if (!compileScriptSource(*text, win, error)) {
     std::cerr << location(source, error.line, error.column) << ": error: " << error.message << "\n";
     return 1;
@@ -122,7 +128,7 @@ int decompile(const std::string& in, const std::optional<std::string>& out) {
   auto bytes = readFile(in);
   if (!bytes) return 1;
   std::string text, error;
-  if (!decompileScript(*bytes, text, error)) {
+  if (!velt::script::decompileScript(*bytes, text, error)) {
     std::cerr << in << ": error: " << error << "\n";
     return 1;
   }
@@ -135,7 +141,7 @@ int check(const std::string& in) {
   auto bytes = loadScript(in);
   if (!bytes) return 1;
   startMachine();
-  ScriptCheck result = checkScript(*bytes);
+  velt::script::ScriptCheck result = velt::script::checkScript(*bytes);
   for (const auto& line : result.listing) std::cout << line << "\n";
   for (const auto& w : result.warnings)
     std::cerr << location(in, w.line, w.column) << ": warning: " << w.message << "\n";
@@ -158,29 +164,30 @@ int render(const std::string& in, int section, const std::string& dir) {
   startMachine();
   int written = 0;
   bool failed = false;
-  ScriptCheck result = checkScript(*bytes, [&](WindowScript& ws, const CheckedWindow& w) {
-    if (w.section != section) return;
-    // The same drawing as the program's: into page 1, then shown on page 0.
-    pushGraphicsSettings();
-    graph::setActivePage(0);
-    graph::setFillStyle(graph::SolidFill, kNeutralBackground);
-    graph::bar(0, 0, ega::kWidth - 1, ega::kHeight - 1);
-    popGraphicsSettings();
-    ws.renderWindow();
-    ws.shown = false;
-    ws.showWindow();
-    std::string path =
-        (fs::path(dir) / ("section-" + std::to_string(section) + "-window-" + std::to_string(w.window) + ".png"))
-            .string();
-    errno = 0;
-    if (writePng(path, ega::kWidth, ega::kHeight, visiblePicture())) {
-      std::cout << path << "\n";
-      ++written;
-    } else {
-      std::cerr << "wincomp: cannot write " << path << ": " << std::strerror(errno ? errno : EIO) << "\n";
-      failed = true;
-    }
-  });
+  velt::script::ScriptCheck result =
+      velt::script::checkScript(*bytes, [&](velt::script::WindowScript& ws, const velt::script::CheckedWindow& w) {
+        if (w.section != section) return;
+        // The same drawing as the program's: into page 1, then shown on page 0.
+        velt::screen::pushGraphicsSettings();
+        graph::setActivePage(0);
+        graph::setFillStyle(graph::SolidFill, kNeutralBackground);
+        graph::bar(0, 0, ega::kWidth - 1, ega::kHeight - 1);
+        velt::screen::popGraphicsSettings();
+        ws.renderWindow();
+        ws.shown = false;
+        ws.showWindow();
+        std::string path =
+            (fs::path(dir) / ("section-" + std::to_string(section) + "-window-" + std::to_string(w.window) + ".png"))
+                .string();
+        errno = 0;
+        if (writePng(path, ega::kWidth, ega::kHeight, visiblePicture())) {
+          std::cout << path << "\n";
+          ++written;
+        } else {
+          std::cerr << "wincomp: cannot write " << path << ": " << std::strerror(errno ? errno : EIO) << "\n";
+          failed = true;
+        }
+      });
   if (section < 1 || section > result.sections) {
     std::cerr << in << ": error: no section " << section << " (the script has " << result.sections << ")\n";
     return 1;
@@ -195,6 +202,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string& command = args[0];
+  if ((command == "--help" || command == "-h") && args.size() == 1) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version" && args.size() == 1) {
+    std::cout << "wincomp " VELT_VERSION "\n";
+    return 0;
+  }
   if (command == "compile" && args.size() == 3) return compile(args[1], args[2]);
   if (command == "decompile" && (args.size() == 2 || args.size() == 3))
     return decompile(args[1], args.size() == 3 ? std::optional<std::string>(args[2]) : std::nullopt);

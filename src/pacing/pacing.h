@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace velt::pacing {
+
 extern double speedFactor;
 extern bool skipRequested;
 extern bool soundOn;
@@ -45,3 +47,5 @@ void printScreenInspector();
 // Start-up: speed 1, sound on, both handlers installed, the exit action that puts
 // the previous handlers back and silences the speaker registered.
 void startPacing();
+
+}  // namespace velt::pacing

@@ -1,4 +1,4 @@
-#include "diagram/screen_rect.h"
+#include "screen/screen_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+
+namespace velt::screen {
 
 namespace dos = platform::dos;
 namespace ega = platform::ega;
@@ -255,3 +257,5 @@ TEST_F(ScreenRect, TruncatedHeaderIsAReadError) {
   }
   EXPECT_EQ(code, 100);
 }
+
+}  // namespace velt::screen

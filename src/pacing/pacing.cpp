@@ -1,6 +1,6 @@
 // Pacing: the viewer's keys act from the keyboard interrupt, pauses poll the tick
 // count (idling between ticks), and every conversion uses 18 ticks a second.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 
 #include <algorithm>
 #include <string>
@@ -13,6 +13,8 @@
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+
+namespace velt::pacing {
 
 namespace bios = platform::bios;
 namespace dos = platform::dos;
@@ -90,16 +92,16 @@ bool ticksElapsed(uint16_t ticks, uint32_t start) {
       dos::halt(0, dos::EndHow::Esc);
     }
     result = true;
-    flushInput();
+    input::flushInput();
   }
-  if (mousePresent) {
+  if (input::mousePresent) {
     uint16_t buttons = 0;
     int16_t x = 0, y = 0;
-    readMouseState(buttons, x, y);
+    input::readMouseState(buttons, x, y);
     if (buttons != 0) result = true;
   }
   if (!result) result = bios::monotonicTicks() - start >= ticks;
-  if (result) flushInput();
+  if (result) input::flushInput();
   return result;
 }
 
@@ -115,16 +117,16 @@ void waitSeconds(uint16_t seconds, uint32_t& start) {
 }
 
 void waitKeyOrClick() {
-  const bool wasDrawn = hideMousePointer();
-  showMousePointer();
+  const bool wasDrawn = input::hideMousePointer();
+  input::showMousePointer();
   platform::clock::delayMs(500);
   bool clicked = false;
   for (;;) {
     if (bios::keyPressed()) break;
-    if (mousePresent) {
+    if (input::mousePresent) {
       uint16_t buttons = 0;
       int16_t x = 0, y = 0;
-      readMouseState(buttons, x, y);
+      input::readMouseState(buttons, x, y);
       if (buttons != 0) {
         clicked = true;
         break;
@@ -137,7 +139,7 @@ void waitKeyOrClick() {
   } else if (bios::readKey() == 0) {
     bios::readKey();  // the scan code of an extended key
   }
-  if (!wasDrawn) hideMousePointer();
+  if (!wasDrawn) input::hideMousePointer();
 }
 
 // ---------------------------------------------------------------------------
@@ -173,12 +175,12 @@ void printScreenInspector() {
   // Runs until the viewer's next key, which stays pending and reaches the
   // keyboard hook once the inspector has returned.
   while (!bios::keyStrokePending()) {
-    showMousePointer();
+    input::showMousePointer();
     uint16_t buttons = 0;
     int16_t x = 0, y = 0;
-    readMouseState(buttons, x, y);
+    input::readMouseState(buttons, x, y);
     if (buttons != 0) {
-      hideMousePointer();
+      input::hideMousePointer();
       const int colour = graph::getPixel(x, y);
       const graph::FillSettings fill = graph::getFillSettings();
       graph::setFillStyle(graph::SolidFill, 0);
@@ -188,11 +190,11 @@ void printScreenInspector() {
       bios::setCursorPosition(24, 0);
       for (char ch : text) bios::teletype(static_cast<uint8_t>(ch), 15);
       bios::setCursorPosition(0, 0);
-      showMousePointer();
+      input::showMousePointer();
     }
     bios::idleUntilNextTick();
   }
-  hideMousePointer();
+  input::hideMousePointer();
 }
 
 void startPacing() {
@@ -214,3 +216,5 @@ void startPacing() {
     speaker::noSound();
   });
 }
+
+}  // namespace velt::pacing

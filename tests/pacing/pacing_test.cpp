@@ -1,6 +1,6 @@
 // Pacing: the viewer's keys arriving at given moments of machine time, and what
 // they do to pauses, waits, tones and the run.
-#include "driver/pacing.h"
+#include "pacing/pacing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/speaker.h"
+
+namespace velt::pacing {
 
 namespace bios = platform::bios;
 namespace mc = platform::clock;
@@ -248,3 +250,5 @@ TEST(PacingLifecycle, PrintScreenInspectorRunsUntilTheNextKeyWhichThenActs) {
 }
 
 }  // namespace
+
+}  // namespace velt::pacing

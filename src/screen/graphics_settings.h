@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace velt::screen {
+
 void initGraphicsSettingsStack();
 void pushGraphicsSettings();
 void popGraphicsSettings();
@@ -19,3 +21,5 @@ void showNotice(std::string_view text, int style);  // style 1: alert (light red
 void hideNotice();
 void showNoticeAndWait(std::string_view text);
 void writeColouredLine(std::string_view text, int colour);
+
+}  // namespace velt::screen

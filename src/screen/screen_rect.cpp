@@ -1,7 +1,7 @@
 // Screen rectangle files.  The rectangle is widened to whole bytes and copied
 // plane by plane between display page 0 and the file, straight through the EGA
 // registers; the graphics library is not involved.
-#include "diagram/screen_rect.h"
+#include "screen/screen_rect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
+
+namespace velt::screen {
 
 namespace dos = platform::dos;
 namespace ega = platform::ega;
@@ -151,3 +153,5 @@ void loadScreenRect(int x, int y, std::string_view name, bool deleteAfter, bool&
   ega::setSequencerRegister(ega::kMapMask, 0x0F);
   ega::setGraphicsRegister(ega::kModeRegister, 0);
 }
+
+}  // namespace velt::screen

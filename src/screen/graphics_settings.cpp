@@ -1,18 +1,23 @@
 // The graphics settings stack, graphics start-up, the notice box and coloured
 // console-like output.
-#include "diagram/graphics_settings.h"
+#include "screen/graphics_settings.h"
 
 #include <cstdint>
 #include <string>
 
-#include "diagram/diagram_view.h"
-#include "driver/pacing.h"
+#include "containers/lists.h"
 #include "input/pointer.h"
+#include "pacing/pacing.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "texts/texts.h"
+
+namespace velt::screen {
+
+using texts::tr;
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -74,7 +79,7 @@ void pushGraphicsSettings() {
 
 void popGraphicsSettings() {
   if (stackTop == nullptr || stackTop->link == nullptr) {
-    dos::writeConsole("\x07" + cp("ошибка стека : стек пуст "));
+    dos::writeConsole("\x07" + tr("ошибка стека : стек пуст "));
     return;
   }
   SettingsRecord* below = stackTop->link;
@@ -117,13 +122,11 @@ void startGraphics() {
     dos::writeConsoleLine("");
     dos::halt(1, dos::EndHow::Error);
   }
-  diagramView.screenRight = static_cast<int16_t>(graph::getMaxX());
-  diagramView.screenBottom = static_cast<int16_t>(graph::getMaxY());
-  buildPointerSprites();
+  input::buildPointerSprites();
   bool present = false;
   uint8_t buttons = 0;
-  resetMouse(present, buttons);
-  if (!leaveOutMouseHandler) installMouseHandler();
+  input::resetMouse(present, buttons);
+  if (!leaveOutMouseHandler) input::installMouseHandler();
 }
 
 // ---------------------------------------------------------------------------
@@ -142,7 +145,7 @@ NoticeState notice;
 }  // namespace
 
 void showNotice(std::string_view text, int style) {
-  const bool pointerWasShown = hideMousePointer();
+  const bool pointerWasShown = input::hideMousePointer();
   pushGraphicsSettings();
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   if (style == 1) {
@@ -170,13 +173,16 @@ void showNotice(std::string_view text, int style) {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   graph::outTextXY(x + 8, y + 8, text);
   trace::Event("notice").str("op", "show").str("text", text).emit();
+  if (trace::geometry())
+    trace::box("notice", x, y, x + w, y + h,
+               {{Str(text), x + 8, y + 8, x + 8 + graph::textWidth(text), y + 8 + graph::textHeight(text)}});
 
   popGraphicsSettings();
-  if (pointerWasShown) showMousePointer();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void hideNotice() {
-  const bool pointerWasShown = hideMousePointer();
+  const bool pointerWasShown = input::hideMousePointer();
   if (notice.image != nullptr) {
     graph::putImage(notice.x, notice.y, notice.image, graph::CopyPut);
     dos::freeMem(notice.image, notice.size);
@@ -184,15 +190,17 @@ void hideNotice() {
     notice.size = 0;
     trace::Event("notice").str("op", "hide").str("text", notice.text).emit();
   }
-  if (pointerWasShown) showMousePointer();
+  if (pointerWasShown) input::showMousePointer();
 }
 
 void showNoticeAndWait(std::string_view text) {
   showNotice(text, 1);
-  waitKeyOrClick();
+  pacing::waitKeyOrClick();
   hideNotice();
 }
 
 void writeColouredLine(std::string_view text, int colour) {
   for (char c : text) bios::teletype(static_cast<uint8_t>(c), static_cast<uint8_t>(colour), 0);
 }
+
+}  // namespace velt::screen

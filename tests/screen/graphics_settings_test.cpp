@@ -1,4 +1,4 @@
-#include "diagram/graphics_settings.h"
+#include "screen/graphics_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "platform/mouse.h"
 #include "platform/trace.h"
 
+namespace velt::screen {
+
 namespace dos = platform::dos;
 namespace graph = platform::graph;
 namespace bios = platform::bios;
@@ -26,10 +28,10 @@ namespace {
 void freshMachine() {
   platform::powerOn();
   graph::setHardwarePresent(true);
-  mousePresent = false;
-  pointerDrawn = false;
-  handlerInstalled = false;
-  spritesBuilt = false;  // the old images went with the old heap
+  input::mousePresent = false;
+  input::pointerDrawn = false;
+  input::handlerInstalled = false;
+  input::spritesBuilt = false;  // the old images went with the old heap
   initGraphicsSettingsStack();
 }
 
@@ -153,15 +155,11 @@ class StartGraphics : public ::testing::Test {
   void TearDown() override { graph::setHardwarePresent(true); }
 };
 
-TEST_F(StartGraphics, SetsTheModeAndTheScreenLimits) {
-  diagramView.screenRight = 0;
-  diagramView.screenBottom = 0;
+TEST_F(StartGraphics, SetsTheMode) {
   leaveOutMouseHandler = true;
   startGraphics();
   EXPECT_EQ(bios::videoMode(), bios::kEgaHiMode);
-  EXPECT_EQ(diagramView.screenRight, 639);
-  EXPECT_EQ(diagramView.screenBottom, 349);
-  EXPECT_TRUE(spritesBuilt);
+  EXPECT_TRUE(input::spritesBuilt);
   EXPECT_EQ(graphicsSettingsDepth(), 0);
 }
 
@@ -171,9 +169,9 @@ TEST_F(StartGraphics, InstallsTheMouseHandlerUnlessToldToLeaveItOut) {
     mouse::attach(true);
     leaveOutMouseHandler = leaveOut;
     startGraphics();
-    EXPECT_TRUE(mousePresent) << "the reset found the mouse";
-    EXPECT_EQ(handlerInstalled, !leaveOut) << "leaveOut " << leaveOut;
-    restoreMouseHandler();
+    EXPECT_TRUE(input::mousePresent) << "the reset found the mouse";
+    EXPECT_EQ(input::handlerInstalled, !leaveOut) << "leaveOut " << leaveOut;
+    input::restoreMouseHandler();
   }
   leaveOutMouseHandler = true;
 }
@@ -283,20 +281,20 @@ TEST_F(Notice, ThePointerIsTakenOffAndPutBack) {
   mouse::attach(true);
   bool present = false;
   uint8_t buttons = 0;
-  buildPointerSprites();
-  resetMouse(present, buttons);
+  input::buildPointerSprites();
+  input::resetMouse(present, buttons);
   ASSERT_TRUE(present);
-  setMousePosition(300, 160);  // inside the box
+  input::setMousePosition(300, 160);  // inside the box
   const std::vector<int> bare = region();
-  showMousePointer();
-  ASSERT_TRUE(pointerDrawn);
+  input::showMousePointer();
+  ASSERT_TRUE(input::pointerDrawn);
   const std::vector<int> withPointer = region();
   showNotice("Ok", 0);
-  EXPECT_TRUE(pointerDrawn);
+  EXPECT_TRUE(input::pointerDrawn);
   hideNotice();
-  EXPECT_TRUE(pointerDrawn);
+  EXPECT_TRUE(input::pointerDrawn);
   EXPECT_EQ(region(), withPointer);
-  hideMousePointer();
+  input::hideMousePointer();
   EXPECT_EQ(region(), bare);  // the notice never saved the arrow as background
 }
 
@@ -330,3 +328,5 @@ TEST(WriteColouredLine, TeletypesWithoutALineEnd) {
     for (int x = 0; x < 8; ++x) ink += graph::getPixel(x, y) == 13;
   EXPECT_GT(ink, 5);
 }
+
+}  // namespace velt::screen

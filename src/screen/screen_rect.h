@@ -5,5 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+namespace velt::screen {
+
 void saveScreenRect(int x1, int y1, int x2, int y2, std::string_view name, bool& ok);
 void loadScreenRect(int x, int y, std::string_view name, bool deleteAfter, bool& ok);
+
+}  // namespace velt::screen

@@ -1,0 +1,139 @@
+// The window's host keys: the time controls, the screenshot and the volume, and
+// the messages that say what they did.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "host/live_host.h"
+#include "host/screenshot_file.h"
+#include "host/snapshot.h"
+#include "host/time_controls.h"
+
+namespace host {
+namespace {
+
+// While paused the program still looks at its keys and stop requests this often.
+constexpr int64_t kPausedWakeMicros = 500'000;
+constexpr int kVolumeStep = 10;
+
+}  // namespace
+
+void LiveHost::attach(TimeControls& controls) {
+  controls_ = &controls;
+  controls.setClock(&clock_);
+}
+
+// Where a seek ends the picture shows at once, whatever machine time the last
+// frame had.
+void LiveHost::seekArrived() {
+  shown_.invalidate();
+  presentNow_ = true;
+}
+
+void LiveHost::powerCycled() { shown_.invalidate(); }
+
+void LiveHost::say(const std::string& text) { messages_.show(text, HostMessages::wallNs()); }
+
+void LiveHost::runHostCommand(HostCommand command, bool repeat) {
+  // Holding a key down repeats only the volume and the speed.
+  const bool repeats = command == HostCommand::VolumeUp || command == HostCommand::VolumeDown ||
+                       command == HostCommand::Faster || command == HostCommand::Slower;
+  if (repeat && !repeats) return;
+  switch (command) {
+    case HostCommand::Screenshot:
+      return takeScreenshot(clock_.now());
+    case HostCommand::VolumeUp:
+      return changeVolume(kVolumeStep);
+    case HostCommand::VolumeDown:
+      return changeVolume(-kVolumeStep);
+    default:
+      break;
+  }
+  if (!controls_) return;
+  switch (command) {
+    case HostCommand::Pause:
+      controls_->togglePause();
+      break;
+    case HostCommand::NextChapter:
+      controls_->nextChapter();
+      break;
+    case HostCommand::PreviousChapter:
+      controls_->previousChapter();
+      break;
+    case HostCommand::TourStart:
+      controls_->tourStart();
+      break;
+    case HostCommand::Faster:
+      controls_->faster();
+      break;
+    case HostCommand::Slower:
+      controls_->slower();
+      break;
+    case HostCommand::NormalSpeed:
+      controls_->setSpeed(1.0);
+      break;
+    default:
+      break;
+  }
+  audio_.setSilenced(controls_->paused());
+  messages_.setStatus(controls_->paused() ? "Paused (P goes on)" : "");
+}
+
+void LiveHost::deliverKeys(platform::MachineTime now) {
+  if (controls_ && controls_->seeking()) return;
+  while (!keys_.empty()) {
+    const Pending p = keys_.front();
+    if (controls_ && controls_->paused()) {
+      // The machine stands still and its keys wait; Esc goes on to end it.
+      if (p.printScreen || p.key.character != 27) return;
+      runHostCommand(HostCommand::Pause, false);
+    }
+    keys_.pop_front();
+    if (p.printScreen) {
+      pressPrintScreen();
+    } else {
+      pressViewerKey(p.key);
+    }
+    if (controls_) controls_->noteKey(now, p.key, p.printScreen);
+  }
+}
+
+bool LiveHost::waitForEvent(int64_t wallMicros) {
+  const bool unlimited = wallMicros < 0;
+  int64_t limit = unlimited ? kPausedWakeMicros : wallMicros;
+  const int64_t nowNs = HostMessages::wallNs();
+  const int64_t change = messages_.nextChange(nowNs);
+  if (change >= 0) limit = std::min(limit, (change - nowNs) / 1000 + 1);
+  if (!videoStarted_) {
+    std::this_thread::sleep_for(std::chrono::microseconds(std::max<int64_t>(limit, 0)));
+    return unlimited;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(limit / 1000, 1)))) {
+    handleEvent(event);
+    return true;
+  }
+  // A message that came or went is shown by the next service.
+  return unlimited || messages_.changed(HostMessages::wallNs());
+}
+
+void LiveHost::takeScreenshot(platform::MachineTime now) {
+  const std::string path = nextScreenshotPath(picturesDirectory());
+  std::string error;
+  if (writeSnapshot(path, now, error)) {
+    say("Screenshot " + path);
+  } else {
+    say(error);
+  }
+}
+
+void LiveHost::changeVolume(int step) {
+  audio_.setVolume(audio_.volume() + step);
+  remembered_.setVolume(audio_.volume());
+  say("Volume " + std::to_string(audio_.volume()) + " %");
+}
+
+}  // namespace host
