@@ -203,18 +203,23 @@
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
 
-  // The program's files: the window script next to the page, read before it starts.
+  // The program's files: the window script next to the page (index.html
+  // preloads it), read before the program starts.  A run in another language
+  // reads its own script (veltdemo.LANG.win).
+  const scripts = ['veltdemo.win'];
   window.Module = {
     preRun: [() => {
       const FS = Module.FS;
       FS.mkdir('/data');
       FS.mkdir('/dos');
-      Module.addRunDependency('veltdemo.win');
-      fetch('veltdemo.win', {credentials: 'same-origin'})
-          .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
-          .then((bytes) => FS.writeFile('/data/veltdemo.win', new Uint8Array(bytes)))
-          .catch((error) => console.warn('veltdemo: no window script:', error))
-          .finally(() => Module.removeRunDependency('veltdemo.win'));
+      for (const name of scripts) {
+        Module.addRunDependency(name);
+        fetch(name, {credentials: 'same-origin'})
+            .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
+            .then((bytes) => FS.writeFile('/data/' + name, new Uint8Array(bytes)))
+            .catch((error) => console.warn('veltdemo: no window script ' + name + ':', error))
+            .finally(() => Module.removeRunDependency(name));
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
