@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,8 +86,8 @@ class DebuggerSceneTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "scenes_" + std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-    dir_ = fs::path(testing::TempDir()) / name;
+    std::replace(name.begin(), name.end(), '/', '_');                                 // parameterised tests
+    dir_ = fs::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));  // runs at once stay apart
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dos::Config config;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -42,7 +43,9 @@ class ToolkitTest : public ::testing::Test {
   void start(uint32_t heapBytes) {
     if (!dir_.empty()) fs::remove_all(dir_);
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) / ("toolkit_" + std::string(info->test_suite_name()) + "_" + info->name());
+    // The process id keeps two test runs at the same time apart.
+    dir_ = fs::path(testing::TempDir()) /
+           ("toolkit_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dos::Config config;
