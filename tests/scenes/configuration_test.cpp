@@ -38,7 +38,6 @@ class ConfigurationTest : public DebuggerSceneTest {
  protected:
   void SetUp() override {
     DebuggerSceneTest::SetUp();
-    resetConfiguration();
     platform::clock::install(nullptr, &answerer_);
     onEvent_ = [this](const json& e) {
       if (e["ev"] == "notice" && e["op"] == "show" && redNotice(e["text"])) answerer_.armed = true;

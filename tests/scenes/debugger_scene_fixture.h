@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
+#include "driver/program_reset.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -33,7 +34,6 @@
 #include "screen/graphics_settings.h"
 #include "script/script_file.h"
 #include "script/window_script.h"
-#include "toolkit/reset.h"
 
 namespace velt::scenes {
 
@@ -94,16 +94,8 @@ class DebuggerSceneTest : public ::testing::Test {
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    toolkit::resetToolkit();
-    input::resetPointer();
-    input::resetPlayback();
-    resetFileList();
-    resetTextScreen();
-    initSaveArea(sourceBarArea);
+    velt::resetProgram();
     screen::initGraphicsSettingsStack();
-    pacing::soundOn = true;
-    pacing::speedFactor = 1.0;
-    pacing::skipRequested = false;
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
     graph::registerFont(graph::TriplexFont);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -18,7 +19,6 @@
 #include "platform/machine.h"
 #include "platform/trace.h"
 #include "screen/graphics_settings.h"
-#include "toolkit/reset.h"
 
 namespace velt::toolkit {
 
@@ -53,16 +53,9 @@ class ToolkitTest : public ::testing::Test {
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    resetToolkit();
-    input::pointerDrawn = false;
-    input::spritesBuilt = false;
-    input::mousePresent = false;
+    velt::resetProgram();
     input::pointerX = input::pointerY = 1;
     input::playbackMode = true;
-    input::macroText.clear();
-    input::stepDelay = 200;
-    input::macroHook = nullptr;
-    input::savedPointerX = input::savedPointerY = 0;
     screen::initGraphicsSettingsStack();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
