@@ -13,8 +13,11 @@
 #include "platform/graph.h"
 #include "platform/trace.h"
 #include "screen/graphics_settings.h"
+#include "texts/texts.h"
 
 namespace velt::diagram {
+
+using texts::tr;
 
 namespace graph = platform::graph;
 
@@ -51,8 +54,8 @@ void drawMapWhole() {
   graph::setColour(11);
   graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
   graph::setTextJustify(graph::LeftText, graph::TopText);
-  graph::outTextXY(12, 110, cp("F5 - меню"));
-  graph::outTextXY(12, 120, cp("Alt-Z - размер"));
+  graph::outTextXY(12, 110, tr("F5 - меню"));
+  graph::outTextXY(12, 120, tr("Alt-Z - размер"));
 }
 
 void drawMapZoomed() {

@@ -23,9 +23,12 @@
 #include "scenes/tour_scenes.h"
 #include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 
 namespace velt::driver {
+
+using texts::tr;
 
 namespace trace = platform::trace;
 
@@ -159,7 +162,7 @@ void showMapForms() {
   };
   for (const Form& form : {Form{true, "x10"}, Form{false, "x1"}, Form{true, "x10"}}) {
     diagram::diagramView.mapZoomed = form.zoomed;
-    screen::showNotice(cp(" Укрупнение ") + form.label + " ", 0);
+    screen::showNotice(tr(" Укрупнение ") + form.label + " ", 0);
     waitOneSecond();
     screen::hideNotice();
     diagram::refreshMapPanel();
@@ -220,7 +223,7 @@ void runDemoSequence() {
   script::playSection();  // D3
 
   beginStep(5);
-  scenes::fileListFirstItem = cp("Новый");
+  scenes::fileListFirstItem = tr("Новый");
   pickFile("m,25 mb1 m,10 mb1 m,-30 mb1 mb1");
 
   beginStep(6);
@@ -229,7 +232,7 @@ void runDemoSequence() {
   beginStep(7);
   input::macroText = "MS D400 _F _i _r _s _t D200 MR mb1";
   Str fileName = "NONAME";
-  toolkit::inputBox(cp("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
+  toolkit::inputBox(tr("Задайте имя файла"), fileName, 25, true);  // the name is only acted out
   script::playSection();                                           // D4
 
   beginStep(8);

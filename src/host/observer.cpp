@@ -27,6 +27,7 @@ Observer::Observer(const Options& options) : options_(options) {}
 
 Observer::~Observer() {
   platform::trace::setSink(nullptr);
+  platform::trace::setGeometry(false);
   platform::speaker::setListener(nullptr);
   if (trace_) std::fclose(trace_);
 }
@@ -89,6 +90,7 @@ bool Observer::start(std::string& error, platform::speaker::Listener speakerTap,
   if (options_.narrate) narrator_.emplace(options_.lang);
 
   needsSink_ = trace_ || !matchers_.empty() || recording() || cues_ || narrator_;
+  platform::trace::setGeometry(options_.traceGeometry);
   speakerTap_ = std::move(speakerTap);
   attachListener();
   return true;

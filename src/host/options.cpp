@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -144,6 +146,28 @@ std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std:
   return keys;
 }
 
+std::optional<std::string> cacheDirectory(std::string& error) {
+  // The base directory specification: a relative XDG_CACHE_HOME is ignored.
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path dir;
+  if (cache && *cache == '/') {
+    dir = std::filesystem::path(cache) / "veltdemo";
+  } else if (home && *home) {
+    dir = std::filesystem::path(home) / ".cache" / "veltdemo";
+  } else {
+    error = "neither XDG_CACHE_HOME nor HOME is set";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = "cannot make the directory " + dir.string();
+    return std::nullopt;
+  }
+  return dir.string();
+}
+
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error) {
   unsigned h = 0, m = 0, s = 0;
   char tail = 0;
@@ -208,6 +232,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.add_option("--trace", o.traceFile, "Write one JSON object per line for what the program does")
       ->type_name("FILE")
       ->group(watch);
+  app.add_flag("--trace-geometry", o.traceGeometry,
+               "Add to the trace where each menu, popup and notice box and each of its texts lie (\"box\" lines)")
+      ->group(watch);
   std::vector<std::string> snapAt, snapOn;
   app.add_option("--snap-at", snapAt,
                  "Write the screen at a machine time: .png (the visible picture) or .txt (the text screen)")
@@ -259,11 +286,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->type_name("BYTES")
       ->check(CLI::Range(uint32_t{4096}, uint32_t{16u << 20}).description(""))
       ->group(machine);
-  app.add_option("--dir", o.dir,
-                 "DOS current directory: where the window script is looked for first and "
-                 "where the program writes (default: the working directory)")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory.description(""))
+  auto* dirOption = app.add_option("--dir", o.dir,
+                                   "DOS current directory: where the window script is looked for first and "
+                                   "where the program writes (default: the working directory)")
+                        ->type_name("DIR")
+                        ->check(CLI::ExistingDirectory.description(""))
+                        ->group(machine);
+  bool inCache = false;
+  app.add_flag("--cache-dir", inCache,
+               "DOS current directory in the user's cache directory: $XDG_CACHE_HOME/veltdemo "
+               "(~/.cache/veltdemo), made when missing; the desktop entry starts the program so")
+      ->excludes(dirOption)
       ->group(machine);
 
   try {
@@ -299,6 +332,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     }
     if (!o.subtitlesFile.empty() && !subtitleFormatOf(o.subtitlesFile)) {
       throw CLI::ValidationError("--subtitles", "'" + o.subtitlesFile + "': the name ends in .vtt or .srt");
+    }
+    if (inCache) {
+      auto dir = cacheDirectory(error);
+      if (!dir) throw CLI::ValidationError("--cache-dir", error);
+      o.dir = *dir;
     }
     if (!startAt.empty()) {
       o.startAt = parseSeekTarget(startAt, error);

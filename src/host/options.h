@@ -47,6 +47,7 @@ struct Options {
   bool listChapters = false;  // --chapters: list them and end
   // Observation and recording (both hosts).
   std::string traceFile;
+  bool traceGeometry = false;  // the trace also says where boxes and their texts lie
   std::vector<TimedSnap> snapAt;
   std::vector<MatchSnap> snapOn;
   std::vector<ScheduledKey> keys;  // sorted by time, stable
@@ -72,6 +73,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
 // `error` on bad input.
 std::optional<std::vector<ScheduledKey>> parseKeys(const std::string& text, std::string& error);
 std::optional<uint32_t> parseClock(const std::string& text, std::string& error);
+// The program's own directory under the user's cache directory, made when missing.
+std::optional<std::string> cacheDirectory(std::string& error);
 std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error);
 // "WxH", both even (the video's colour planes are half the size) and within
 // what the encoders take.

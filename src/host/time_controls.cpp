@@ -122,6 +122,13 @@ void TimeControls::begin(const SeekTarget& target, bool restart, platform::Machi
   replayUntil_ = replayUntil;
   if (clock_) clock_->setVirtual(true);
   if (hooks_.seekBegins) hooks_.seekBegins();
+  if (!restart) arriveIfDue(platform::clock::peek());
+}
+
+void TimeControls::arriveIfDue(platform::MachineTime now) {
+  if (seeking_ && !restartPending_ && target_ && target_->kind == SeekTarget::Kind::Time && now >= target_->time) {
+    arrive(now);
+  }
 }
 
 bool TimeControls::reached(const Chapter& chapter, size_t index) const {
@@ -155,6 +162,8 @@ platform::trace::Sink TimeControls::traceSink(platform::trace::Sink downstream) 
     if (const Chapter* c = tracker_.feed(line, now)) {
       if (seeking_ && !restartPending_ && reached(*c, chapters().size() - 1)) arrive(now);
     }
+    // A line at the target time itself, before any clock service at it (at power-on).
+    arriveIfDue(now);
     if (!seeking_ && downstream) downstream(line);
   };
 }
@@ -172,7 +181,7 @@ void TimeControls::service(platform::MachineTime now) {
       pressViewerKey(k.key);
     }
   }
-  if (seeking_ && target_ && target_->kind == SeekTarget::Kind::Time && now >= target_->time) arrive(now);
+  arriveIfDue(now);
 }
 
 platform::MachineTime TimeControls::nextEvent(platform::MachineTime now) const {
@@ -197,6 +206,7 @@ void TimeControls::restarted() {
     clock_->restartAt(0);
     clock_->setVirtual(true);
   }
+  arriveIfDue(0);
 }
 
 bool TimeControls::restartAtEnd(const platform::dos::ProgramEnd& end) {

@@ -91,6 +91,7 @@ class TimeControls {
   };
   void begin(const SeekTarget& target, bool restart, platform::MachineTime replayUntil);
   void arrive(platform::MachineTime now);
+  void arriveIfDue(platform::MachineTime now);
   bool reached(const Chapter& chapter, size_t index) const;
   void say(const std::string& text) const;
   void warn(const std::string& text) const;

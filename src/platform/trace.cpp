@@ -20,6 +20,24 @@ struct Event::Impl {
 void setSink(Sink sink) { g_sink = std::move(sink); }
 bool enabled() { return static_cast<bool>(g_sink); }
 
+namespace {
+bool g_geometry = false;
+}  // namespace
+
+void setGeometry(bool on) { g_geometry = on; }
+bool geometry() { return g_geometry && g_sink; }
+
+void box(std::string_view of, int x1, int y1, int x2, int y2, const std::vector<PlacedText>& texts) {
+  if (!geometry()) return;
+  std::vector<std::string> strings;
+  std::vector<int64_t> at;
+  for (const PlacedText& t : texts) {
+    strings.push_back(t.text);
+    at.insert(at.end(), {t.x1, t.y1, t.x2, t.y2});
+  }
+  Event("box").utf8("of", of).nums("box", {x1, y1, x2, y2}).strs("texts", strings).nums("at", at).emit();
+}
+
 Event::Event(std::string_view ev) {
   if (!g_sink) return;
   impl_ = std::make_unique<Impl>();

@@ -22,6 +22,22 @@ using Sink = std::function<void(const std::string& line)>;
 void setSink(Sink sink);
 bool enabled();
 
+// Geometry events ("box": where a menu, popup or notice and each of its texts
+// lie on the screen) are written only when asked for, so that the ordinary trace
+// stays as it was.  geometry() is false without a sink.
+void setGeometry(bool on);
+bool geometry();
+
+// One text as drawn: code page 866, and the rectangle its characters cover.
+struct PlacedText {
+  std::string text;
+  int x1, y1, x2, y2;
+};
+// A geometry event, when geometry() is on:
+//   {"ev":"box","of":"menu","box":[x1,y1,x2,y2],"texts":[...],"at":[x1,y1,x2,y2, ...]}
+// with four numbers in "at" for each text.
+void box(std::string_view of, int x1, int y1, int x2, int y2, const std::vector<PlacedText>& texts);
+
 class Event {
  public:
   explicit Event(std::string_view ev);

@@ -16,9 +16,12 @@
 #include "scenes/scene_trace.h"
 #include "scenes/text_screen.h"
 #include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/save_area.h"
 
 namespace velt::scenes {
+
+using texts::tr;
 
 namespace bios = platform::bios;
 namespace dos = platform::dos;
@@ -37,6 +40,7 @@ namespace {
 
 constexpr char kLineEnd[] = "\n\r";  // LF, then CR
 constexpr int kConsoleColour = 7;
+constexpr size_t kLastLineWidth = 79;
 
 // The report of the compiler runs through the BIOS teletype from text row 20
 // (y 280 in the 8 x 14 cells of the graphics mode).
@@ -73,9 +77,9 @@ void compileScene(uint8_t kind) {
   SceneTrace guard("compileScene");
   toolkit::SaveArea report;
   initSaveArea(report);
-  noticeFor(cp(" Компиляция. I этап "), 3);
-  noticeFor(cp(" Линкование "), 3);
-  screen::showNotice(cp(" Компиляция. II этап "), 0);  // up until the report is taken away
+  noticeFor(tr(" Компиляция. I этап "), 3);
+  noticeFor(tr(" Линкование "), 3);
+  screen::showNotice(tr(" Компиляция. II этап "), 0);  // up until the report is taken away
 
   uint32_t timer = 0;
   pacing::readTicks(timer);
@@ -108,7 +112,7 @@ void compileScene(uint8_t kind) {
   restoreRect(0, 275, report);
   screen::hideNotice();
   freeSaveArea(report);
-  noticeFor(cp(" Исполняемый файл готов для запуска! "), 1);
+  noticeFor(tr(" Исполняемый файл готов для запуска! "), 1);
 }
 
 void typeOnConsole(std::string_view text) {
@@ -120,13 +124,19 @@ void typeOnConsole(std::string_view text) {
 
 namespace {
 
+// The sample program's texts: what it writes, and the string literals of its
+// source that the debugger shows, are the same text.
+Str headline() { return tr("Решение квадратных уравнений вида A*X^2+B*X+C=0"); }
+Str prompt() { return tr("Введите A,B,C :"); }
+Str writelnSource(const Str& text) { return "writeln('" + text + "');"; }
+
 void debuggingRun() {
-  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
+  console(headline() + kLineEnd);
   input::macroText = "d500 mb1 mb1";
-  debugStep(cp("writeln('Решение квадратных уравнений вида A*X^2+B*X+C=0');"), true);
-  console(cp("Введите A,B,C :") + kLineEnd);
+  debugStep(writelnSource(headline()), true);
+  console(prompt() + kLineEnd);
   input::macroText = "mb1 mb1";
-  debugStep(cp("writeln('Введите A,B,C :');"), true);
+  debugStep(writelnSource(prompt()), true);
   typeOnConsole("1 2 -3");
   input::macroText = "mb1 mb1";
   debugStep("readln(a,b,c);", false);
@@ -146,17 +156,17 @@ void typedLine(std::string_view text) {
 }
 
 void plainRun() {
-  console(cp("Решение квадратных уравнений вида A*X^2+B*X+C=0") + kLineEnd);
-  console(cp("Введите A,B,C :") + kLineEnd);
+  console(headline() + kLineEnd);
+  console(prompt() + kLineEnd);
   typedLine("2 0 -3");
-  console(cp("Корни 1.2247448714E+00 -1.2247448714E+00") + kLineEnd);
-  console(cp("Продолжать (y/n) ?"));
+  console(tr("Корни") + " 1.2247448714E+00 -1.2247448714E+00" + kLineEnd);
+  console(tr("Продолжать (y/n) ?"));
   typedLine("y");
   console(kLineEnd);
-  console(cp("Введите A,B,C :") + kLineEnd);
+  console(prompt() + kLineEnd);
   typedLine("-5 4 10");
-  console(cp("Корни  -1.0696938457E+00 1.8696938457E+00") + kLineEnd);
-  console(cp("Продолжать (y/n) ?"));
+  console(tr("Корни") + "  -1.0696938457E+00 1.8696938457E+00" + kLineEnd);
+  console(tr("Продолжать (y/n) ?"));
   typedLine("n");
 }
 
@@ -179,8 +189,12 @@ void programRunScene(uint8_t kind) {
   diagram::diagramView.originRow = 6;
 
   bios::setCursorPosition(24, 0);
-  screen::writeColouredLine(cp("Время работы ") + runTime + Str(20, ' ') + cp("Нажмите любую клавишу для возврата ..."),
-                            15);
+  // One line of 79 columns (the 80th would scroll the screen): the invitation
+  // ends where the original's does, or one space after the time.
+  const Str time = tr("Время работы ") + runTime;
+  const Str invitation = tr("Нажмите любую клавишу для возврата ...");
+  const size_t used = time.size() + invitation.size();
+  screen::writeColouredLine(time + Str(used < kLastLineWidth ? kLastLineWidth - used : 1, ' ') + invitation, 15);
   uint32_t start = 0;
   pacing::waitSeconds(3, start);
 

@@ -12,11 +12,14 @@
 #include "platform/dos.h"
 #include "scenes/scene_trace.h"
 #include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/strings.h"
 
 namespace velt::scenes {
+
+using texts::tr;
 
 namespace dos = platform::dos;
 
@@ -35,13 +38,21 @@ namespace {
 constexpr const char* kConfigFileName = "VELT.CFG";
 constexpr size_t kMaxString = 255;
 
-// The labels are padded so that the values of items 1 and 2 end at column 45.
-Str compilerLabel() { return cp("Компиляция") + Str(21, ' '); }
-Str execLabel() { return cp("Схема запуска") + Str(18, ' '); }
-Str editorLabel() { return cp("Внешний редактор") + Str(37, ' '); }
+// The labels are padded to 31 columns, so that the values of items 1 and 2 (14
+// columns) end at column 45; item 3's label to 53, from which the editor's name
+// takes back what it needs.
+constexpr size_t kLabelWidth = 31, kEditorLabelWidth = 53;
 
-Str compilerValue() { return compilerMode == 1 ? cp("Нормальная") : cp("Оптимизирующая"); }
-Str execValue() { return execType == 0 ? cp("Быстрая") : cp("Медленная"); }
+Str paddedLabel(const Str& label, size_t width) {
+  return label + Str(label.size() < width ? width - label.size() : 1, ' ');
+}
+
+Str compilerLabel() { return paddedLabel(tr("Компиляция"), kLabelWidth); }
+Str execLabel() { return paddedLabel(tr("Схема запуска"), kLabelWidth); }
+Str editorLabel() { return paddedLabel(tr("Внешний редактор"), kEditorLabelWidth); }
+
+Str compilerValue() { return compilerMode == 1 ? tr("Нормальная") : tr("Оптимизирующая"); }
+Str execValue() { return execType == 0 ? tr("Быстрая") : tr("Медленная"); }
 
 // Values padded on the left to the 14 columns of items 1 and 2.
 Str padded(const Str& value) { return Str(value.size() < 14 ? 14 - value.size() : 0, ' ') + value; }
@@ -79,7 +90,7 @@ void chooseEditor() {
   Str text = editorName;
   Str found;
   for (;;) {
-    toolkit::inputBox(cp("Задайте название редактора : "), text, 25, true);
+    toolkit::inputBox(tr("Задайте название редактора : "), text, 25, true);
     if (text.empty()) return;
     text = toolkit::upCase437(text);
     // The platform looks as given, then in the program's own directory and
@@ -93,11 +104,11 @@ void chooseEditor() {
     }
     if (hit) found = *hit;
     if (!hit) {
-      screen::showNoticeAndWait(cp("Ошибка - не могу найти такой файл"));
+      screen::showNoticeAndWait(tr("Ошибка - не могу найти такой файл"));
       return;
     }
     if (found == text) break;
-    if (toolkit::askYesNo(cp(" Найден файл "), found + cp(" - это то, что нужно?"))) break;
+    if (toolkit::askYesNo(tr(" Найден файл "), found + tr(" - это то, что нужно?"))) break;
   }
   if (found.size() > kMaxString) found.resize(kMaxString);
   editorName = found;
@@ -124,19 +135,19 @@ int saveConfigFile() {
 
 void writeConfiguration() {
   if (saveConfigFile() != 0) {
-    screen::showNoticeAndWait(cp("Внимание - сбой при записи!"));
+    screen::showNoticeAndWait(tr("Внимание - сбой при записи!"));
     return;
   }
-  screen::showNotice(cp("Конфигурация записана"), 0);
+  screen::showNotice(tr("Конфигурация записана"), 0);
   platform::clock::delayMs(500);
   screen::hideNotice();
 }
 
 void configurationMenu() {
-  diagram::showStatusText(Str("\x1F\x1E") + cp(" - выбор режима, <Enter> - конфигурирование") + "\x01" +
-                          cp("<Esc> - отказ"));
+  diagram::showStatusText(Str("\x1F\x1E") + tr(" - выбор режима, <Enter> - конфигурирование") + "\x01" +
+                          tr("<Esc> - отказ"));
   toolkit::PickMenu menu;
-  menu.createMenu(0, 0, cp(" Режимы "), "");
+  menu.createMenu(0, 0, tr(" Режимы "), "");
 
   menu.addMenuItem(compilerLabel() + padded(compilerValue()));
   menu.setItemAction(1, toggleCompilerMode);
@@ -153,7 +164,7 @@ void configurationMenu() {
   menu.addMenuItem(label + editorName);
   menu.setItemAction(3, chooseEditor);
 
-  menu.addMenuItem(cp("Записать конфигурацию"));
+  menu.addMenuItem(tr("Записать конфигурацию"));
   menu.setItemAction(4, writeConfiguration);
 
   menu.drawMenu();
@@ -168,7 +179,7 @@ void configurationScene() {
   input::macroText = "p1000 mb1 m,35 mb1 _\x1B";
   configurationMenu();
   // Shown whether or not the file was written.
-  screen::showNotice(cp("Конфигурация записана"), 0);
+  screen::showNotice(tr("Конфигурация записана"), 0);
   uint32_t timer = 0;
   pacing::waitSeconds(1, timer);
   screen::hideNotice();

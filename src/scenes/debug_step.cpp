@@ -12,6 +12,7 @@
 #include "scenes/text_screen.h"
 #include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/button.h"
 #include "toolkit/colours.h"
 #include "toolkit/dialog.h"
@@ -19,6 +20,8 @@
 #include "toolkit/popup.h"
 
 namespace velt::scenes {
+
+using texts::tr;
 
 namespace graph = platform::graph;
 
@@ -46,13 +49,13 @@ void debugStep(const Str& line, bool playScript) {
   }
 
   toolkit::PickMenu menu;
-  menu.createMenu(450, 0, cp(" Отладка "), "");
+  menu.createMenu(450, 0, tr(" Отладка "), "");
   menu.centred = false;
   showSourceBar("", line, "");
-  menu.addMenuItem(cp("Следующий шаг"));
-  menu.addMenuItem(cp("Переменные"));
-  menu.addMenuItem(cp("Карта"));
-  menu.addMenuItem(cp("Закончить программу"));
+  menu.addMenuItem(tr("Следующий шаг"));
+  menu.addMenuItem(tr("Переменные"));
+  menu.addMenuItem(tr("Карта"));
+  menu.addMenuItem(tr("Закончить программу"));
   menu.setItemAction(2, debugVariablesAction);
   menu.setItemAction(3, debugMapAction);
 
@@ -89,21 +92,21 @@ void debugVariablesAction() {
   script::playSection();
 
   toolkit::PopupWindow window;
-  initPopup(window, 0, 0, 0, toolkit::WindowColours, cp(" Переменная D "), toolkit::TitleColours, "",
+  initPopup(window, 0, 0, 0, toolkit::WindowColours, tr(" Переменная D "), toolkit::TitleColours, "",
             toolkit::WindowColours);
   addPopupLine(window, 10, 5, "D = 16.00000", toolkit::WindowColours, 10, "", toolkit::FieldColours, false,
                toolkit::NumericChars, 0, 0);
-  addPopupLine(window, 10, 15, cp("Изменить ее?"), toolkit::LabelColours, 10, "", toolkit::FieldColours, false,
+  addPopupLine(window, 10, 15, tr("Изменить ее?"), toolkit::LabelColours, 10, "", toolkit::FieldColours, false,
                toolkit::NumericChars, 0, 0);
   // Both answers press Enter: the dialog ends the same way whichever is chosen.
   toolkit::Button yes, no;
-  initButton(yes, 10, 35, cp("  Да  "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
-  initButton(no, 90, 35, cp("  Нет "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
+  initButton(yes, 10, 35, tr("  Да  "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
+  initButton(no, 90, 35, tr("  Нет "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
   addPopupButton(window, yes);
   addPopupButton(window, no);
 
   toolkit::PickMenu variables;
-  variables.createMenu(400, 40, cp("Переменные :"), "");
+  variables.createMenu(400, 40, tr("Переменные :"), "");
   for (const char* name : {"A", "B", "C", "D", "X", "X1", "X2", "C", "Q"}) variables.addMenuItem(name);
   variables.centred = false;
   variables.drawMenu();

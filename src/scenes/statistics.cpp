@@ -9,9 +9,12 @@
 #include "platform/graph.h"
 #include "scenes/scene_trace.h"
 #include "screen/graphics_settings.h"
+#include "texts/texts.h"
 #include "toolkit/save_area.h"
 
 namespace velt::scenes {
+
+using texts::tr;
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -64,31 +67,31 @@ Str formatTimeOfDay(int hour, int minute, int second) {
 std::vector<StatisticsText> statisticsTexts(const Str& programName, const Str& timeOfDay, uint32_t freeBytes) {
   const Str gridFill = realText(double(kBlocks) / 100 / 100 * 100, 3, 1);
   const Str activePercent = realText(double(kActiveBlocks) / 100, 3, 2);
-  const Str bytes = cp(" байт");
+  const Str bytes = tr(" байт");
   return {
-      {12, 400, 10, cp("Заполнение  ") + gridFill + "%"},
-      {10, 10, 8, cp("Текущий файл ") + programName},
-      {13, 10, 20, cp("Файл ") + programName + ".M"},
-      {7, 10, 30, cp("Размер")},
+      {12, 400, 10, tr("Заполнение  ") + gridFill + "%"},
+      {10, 10, 8, tr("Текущий файл ") + programName},
+      {13, 10, 20, tr("Файл ") + programName + ".M"},
+      {7, 10, 30, tr("Размер")},
       {7, 250, 30, number(kMFileBytes) + bytes},
-      {7, 10, 40, cp("Блоков всего :")},
+      {7, 10, 40, tr("Блоков всего :")},
       {7, 250, 40, number(kBlocks)},
-      {7, 10, 50, cp("Блоков активных :")},
+      {7, 10, 50, tr("Блоков активных :")},
       {7, 250, 50, number(kActiveBlocks)},
-      {7, 10, 60, cp("Активно в процентах :")},
+      {7, 10, 60, tr("Активно в процентах :")},
       {7, 250, 60, activePercent + "%"},
-      {13, 300, 80, cp("Файл ") + programName + ".P"},
-      {7, 300, 90, cp("Размер")},
+      {13, 300, 80, tr("Файл ") + programName + ".P"},
+      {7, 300, 90, tr("Размер")},
       {7, 530, 90, number(kPFileBytes) + bytes},
-      {7, 300, 100, cp("Строк всего :")},
+      {7, 300, 100, tr("Строк всего :")},
       {7, 530, 100, number(kPFileLines)},
-      {7, 300, 110, cp("Строк активных :")},
+      {7, 300, 110, tr("Строк активных :")},
       {7, 530, 110, number(kPFileActiveLines)},
-      {7, 300, 120, cp("Активно в процентах :")},
+      {7, 300, 120, tr("Активно в процентах :")},
       {7, 530, 120, number(kActiveLinesPercent) + "%"},
-      {10, 10, 90, cp("Машинное время ") + timeOfDay},
-      {3, 10, 110, number(kMemoryKb) + cp(" Кб памяти доступно")},
-      {14, 10, 120, number(freeBytes) + cp(" байт свободно")},
+      {10, 10, 90, tr("Машинное время ") + timeOfDay},
+      {3, 10, 110, number(kMemoryKb) + tr(" Кб памяти доступно")},
+      {14, 10, 120, number(freeBytes) + tr(" байт свободно")},
   };
 }
 

@@ -10,12 +10,16 @@
 #include "scenes/scene_trace.h"
 #include "screen/graphics_settings.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 #include "toolkit/menu.h"
 #include "toolkit/popup.h"
 #include "toolkit/save_area.h"
 
 namespace velt::scenes {
+
+using texts::tr;
+using texts::trNoop;
 
 namespace graph = platform::graph;
 namespace dos = platform::dos;
@@ -25,10 +29,10 @@ namespace {
 
 // One menu of a scene, played from the macro given: the scenes use neither the
 // key nor the item it ends with.
-void playMenu(const Str& title, std::initializer_list<const char*> items, const Str& macro) {
+void playMenu(const Str& title, std::initializer_list<Str> items, const Str& macro) {
   toolkit::PickMenu menu;
   menu.createMenu(0, 0, title, "");
-  for (const char* item : items) menu.addMenuItem(cp(item));
+  for (const Str& item : items) menu.addMenuItem(item);
   input::macroText = macro;
   menu.drawMenu();
   uint8_t key = 0;
@@ -45,21 +49,30 @@ struct HelpLine {
 // Stored as the environment's help file has them: several words mix Latin
 // look-alike letters with Cyrillic ones.
 constexpr HelpLine kReadlnHelp[] = {
-    {0, "Пpoцeдуpa Readln"},
-    {15, "Функция:    Bыпoлняeт пpoцeдуpу Read,  зaтeм  пepexoдит  к"},
-    {25, "            cлeдующeй cтpoкe фaйлa."},
-    {35, "Oпиcaниe:   Readln( [ var f : text; ] v1 [, v2,...,vn ] )"},
-    {45, "Пpимeчaния: Пpoцeдуpa Readln являeтcя pacшиpeниeм"},
-    {55, "            процeдуpы Read и oпpeдeлeнa для тeкcтoвыx фaйлoв. "},
-    {65, "            Пocлe выпoлнeния пpoцeдуpы Read пpoцeдуpa Readln "},
-    {75, "            дeлaeт пpoпуcк дo нaчaлa cлeдующeй cтpoки."},
+    {0, trNoop("Пpoцeдуpa Readln")},
+    {15, trNoop("Функция:    Bыпoлняeт пpoцeдуpу Read,  зaтeм  пepexoдит  к")},
+    {25, trNoop("            cлeдующeй cтpoкe фaйлa.")},
+    {35, trNoop("Oпиcaниe:   Readln( [ var f : text; ] v1 [, v2,...,vn ] )")},
+    {45, trNoop("Пpимeчaния: Пpoцeдуpa Readln являeтcя pacшиpeниeм")},
+    {55, trNoop("            процeдуpы Read и oпpeдeлeнa для тeкcтoвыx фaйлoв. ")},
+    {65, trNoop("            Пocлe выпoлнeния пpoцeдуpы Read пpoцeдуpa Readln ")},
+    {75, trNoop("            дeлaeт пpoпуcк дo нaчaлa cлeдующeй cтpoки.")},
 };
+
+// An input macro that types `text` character by character ("_c" each) between
+// the tokens before and after it.
+Str typingMacro(const Str& before, const Str& text, const Str& after) {
+  Str macro = before + " ";
+  for (char c : text) macro += Str("_") + c + " ";
+  return macro + after;
+}
 
 }  // namespace
 
 void userLevelScene() {
   SceneTrace guard("userLevelScene");
-  playMenu(cp(" Кто Вы ? "), {" Начинающий", " Опытный пользователь", " Профессионал"}, "M,25 mb1 m,-20 mb1 mb1");
+  playMenu(tr(" Кто Вы ? "), {tr(" Начинающий"), tr(" Опытный пользователь"), tr(" Профессионал")},
+           "M,25 mb1 m,-20 mb1 mb1");
 }
 
 void quickHelpScene() {
@@ -71,7 +84,7 @@ void quickHelpScene() {
   units.startAt(1, cursor);
   Str unit;
   while (units.nextString(cursor, unit)) {
-    diagram::showStatusText(cp(" Создается файл быстрой подсказки -") + "\x01" + cp(" Сканирую ") + unit);
+    diagram::showStatusText(tr(" Создается файл быстрой подсказки -") + "\x01" + tr(" Сканирую ") + unit);
     delayMs(300 + dos::random(500));
   }
   diagram::showStatusText("");
@@ -109,7 +122,7 @@ void readlnHelpWindow() {
             toolkit::TitleColours);
   bool first = true;
   for (const HelpLine& line : kReadlnHelp) {
-    addPopupLine(window, 10, line.y, cp(line.text), first ? toolkit::LabelColours : toolkit::WindowColours, 0, "",
+    addPopupLine(window, 10, line.y, tr(line.text), first ? toolkit::LabelColours : toolkit::WindowColours, 0, "",
                  toolkit::WindowColours, true, toolkit::AnyChar, 1, 1);
     first = false;
   }
@@ -122,17 +135,17 @@ void readlnHelpWindow() {
 void variableDefinitionScene(const Str& name) {
   SceneTrace guard("variableDefinitionScene");
   script::playSection();
-  playMenu(" " + name + cp(" - что это ? "), {"переменная", "не переменная"}, "D300 M,10 M,-10 p1000 mb1");
-  playMenu(cp(" Задайте класс ") + name + " ", {"Ячейка", "Массив", "Другое"}, "p1000 mb1");
-  playMenu(cp(" Задайте тип ") + name + " ",
-           {"Дробное  (2.9e-39..1.7e38)", "Целое (-32768..32767)", "Строка символов ('QwErTy')",
-            "Одиночный символ ('a')", "Булева ('true','false')", "Другое"},
+  playMenu(" " + name + tr(" - что это ? "), {tr("переменная"), tr("не переменная")}, "D300 M,10 M,-10 p1000 mb1");
+  playMenu(tr(" Задайте класс ") + name + " ", {tr("Ячейка"), tr("Массив"), tr("Другое")}, "p1000 mb1");
+  playMenu(tr(" Задайте тип ") + name + " ",
+           {tr("Дробное  (2.9e-39..1.7e38)"), tr("Целое (-32768..32767)"), tr("Строка символов ('QwErTy')"),
+            tr("Одиночный символ ('a')"), tr("Булева ('true','false')"), tr("Другое")},
            "m,20 m10,0 m-10,-20 p1000 mb1");
   script::playSection();
   // Types the comment "X-Объем газа" and clicks Ok.
-  input::macroText = cp("d150 _X _- _О _б _ъ _е _м _  _г _а _з _а gb1 d200 mb1");
+  input::macroText = typingMacro("d150", tr("X-Объем газа"), "gb1 d200 mb1");
   Str comment;
-  toolkit::inputBox(cp("Комментарий к переменной:"), comment, 30, true);
+  toolkit::inputBox(tr("Комментарий к переменной:"), comment, 30, true);
 }
 
 void keywordHelpScene() {

@@ -13,8 +13,11 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
+#include "texts/texts.h"
 
 namespace velt::screen {
+
+using texts::tr;
 
 namespace dos = platform::dos;
 namespace graph = platform::graph;
@@ -76,7 +79,7 @@ void pushGraphicsSettings() {
 
 void popGraphicsSettings() {
   if (stackTop == nullptr || stackTop->link == nullptr) {
-    dos::writeConsole("\x07" + cp("ошибка стека : стек пуст "));
+    dos::writeConsole("\x07" + tr("ошибка стека : стек пуст "));
     return;
   }
   SettingsRecord* below = stackTop->link;
@@ -170,6 +173,9 @@ void showNotice(std::string_view text, int style) {
   graph::setTextJustify(graph::LeftText, graph::TopText);
   graph::outTextXY(x + 8, y + 8, text);
   trace::Event("notice").str("op", "show").str("text", text).emit();
+  if (trace::geometry())
+    trace::box("notice", x, y, x + w, y + h,
+               {{Str(text), x + 8, y + 8, x + 8 + graph::textWidth(text), y + 8 + graph::textHeight(text)}});
 
   popGraphicsSettings();
   if (pointerWasShown) input::showMousePointer();

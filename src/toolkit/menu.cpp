@@ -191,18 +191,44 @@ void PickMenu::drawMenu() {
     graph::setTextJustify(graph::CenterText, graph::BottomText);
     graph::outTextXY(cx, y + H + 1, footer);
   }
+  if (platform::trace::geometry()) traceGeometry(cx);
   endDraw();
 }
 
-void PickMenu::drawMenuRow(uint16_t r, const ColourSet& colours) {
-  input::hidePointerAt(input::pointerX, input::pointerY);
-  const MenuItem it = item(static_cast<uint16_t>(first + r - 1));  // empty below the last item
+void PickMenu::traceGeometry(int titleCentre) const {
+  std::vector<platform::trace::PlacedText> texts;
+  const int th = graph::textHeight("W");
+  if (!title.empty()) {
+    const int tw = graph::textWidth(title);
+    texts.push_back({title, titleCentre - tw / 2, y + 1, titleCentre - tw / 2 + tw, y + 1 + th});
+  }
+  if (!footer.empty()) {
+    const int fw = graph::textWidth(footer);
+    texts.push_back(
+        {footer, titleCentre - fw / 2, y + boxHeight() + 1 - th, titleCentre - fw / 2 + fw, y + boxHeight() + 1});
+  }
+  for (int r = 1; r <= visibleRows && first + r - 1 <= itemCount; ++r) {
+    const Str text = rowText(item(static_cast<uint16_t>(first + r - 1)));
+    const int left = x + padX / 2, top = y + padY / 2 + (r - 1) * rowPitch() + 2;
+    texts.push_back({text, left, top, left + graph::textWidth(text), top + graph::textHeight(text)});
+  }
+  platform::trace::box("menu", x, y, x + boxWidth(), y + boxHeight(), texts);
+}
+
+Str PickMenu::rowText(const MenuItem& it) const {
   Str text = it.text.str();
   if (fixedWidth != 0) {
     const int shown = fixedWidth / graph::textWidth("A") - 1;
     const size_t from = static_cast<size_t>(hScroll - 1);
     text = from < text.size() ? text.substr(from, static_cast<size_t>(std::max(shown, 0))) : Str();
   }
+  return text;
+}
+
+void PickMenu::drawMenuRow(uint16_t r, const ColourSet& colours) {
+  input::hidePointerAt(input::pointerX, input::pointerY);
+  const MenuItem it = item(static_cast<uint16_t>(first + r - 1));  // empty below the last item
+  const Str text = rowText(it);
   const MenuRowDrawing drawing{r, colours, hScroll};
   if (!(drawing == lastDrawn)) {
     lastDrawn = drawing;

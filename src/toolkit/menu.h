@@ -90,6 +90,9 @@ class PickMenu {
   int rowPitch() const { return rowSpacing + rowHeight; }
   int boxWidth() const { return contentWidth + padX; }
   int boxHeight() const { return contentHeight + padY; }
+  // An item's text as its row shows it: cut to a fixed width.
+  Str rowText(const MenuItem& it) const;
+  void traceGeometry(int titleCentre) const;
   void drawRows(int from, int to, const ColourSet& colours);
   void drawRowsUpwards(int from, int downTo, const ColourSet& colours);
   bool runItemAction();  // false when the item has no action

@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "texts/texts.h"
 #include "toolkit/dialog.h"
 
 namespace velt::toolkit {
+
+using texts::tr;
 
 namespace {
 
@@ -37,8 +40,8 @@ bool askYesNo(const Str& title, const Str& message) {
                  NumericChars, 0, 0);
   const auto buttonsY = static_cast<int16_t>(lines.size() * 10 + 15);
   Button yes, no;
-  initBoxButton(yes, 10, buttonsY, cp("  Да  "), kEnterKey);
-  initBoxButton(no, 110, buttonsY, cp(" Нет "), kEscKey);
+  initBoxButton(yes, 10, buttonsY, tr("  Да  "), kEnterKey);
+  initBoxButton(no, 110, buttonsY, tr(" Нет "), kEscKey);
   addPopupButton(window, yes);
   addPopupButton(window, no);
   drawPopup(window);

@@ -5,6 +5,7 @@
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/graph.h"
+#include "platform/trace.h"
 #include "toolkit/records.h"
 
 namespace velt::toolkit {
@@ -88,6 +89,39 @@ void addPopupLine(PopupWindow& window, int16_t x, int16_t y, const Str& label, C
 }
 
 void addPopupButton(PopupWindow& window, Button& button) { window.buttons.append(&button); }
+
+namespace {
+
+// Where drawPopup put the window and its texts, computed as it draws them.
+void traceGeometry(const PopupWindow& w, const PopupHeader& h) {
+  std::vector<platform::trace::PlacedText> texts;
+  const int x = h.x, y = h.y, cx = x + w.width / 2;
+  auto add = [&](const Str& text, int left, int top) {
+    texts.push_back({text, left, top, left + graph::textWidth(text), top + graph::textHeight(text)});
+  };
+  if (h.title.len > 0) add(h.title.str(), cx - graph::textWidth(h.title.view()) / 2, y + 1);
+  if (h.footer.len > 0) add(h.footer.str(), cx - graph::textWidth(h.footer.view()) / 2, y + w.height + 1 - 8);
+  for (uint16_t i = 2; i <= w.items.count(); ++i) {
+    const PopupLine l = readRecord<PopupLine>(w.items, i);
+    const int lx = x + l.x + 10, ly = y + l.y + 11;
+    if (l.label.len > 0) add(l.label.str(), lx, ly + 1);
+    // A field's box, whatever it holds.
+    if (l.visibleWidth > 0) {
+      const int fx = lx + graph::textWidth(l.label.view()) + l.gap;
+      texts.push_back({l.input.str().substr(0, l.visibleWidth), fx, ly, fx + 8 * l.visibleWidth, ly + 8});
+    }
+  }
+  containers::ListCursor cursor;
+  w.buttons.startAt(1, cursor);
+  void* item = nullptr;
+  while (w.buttons.next(cursor, item)) {
+    const auto* b = static_cast<const Button*>(item);
+    texts.push_back({b->caption, b->x, b->y, b->x + b->width, b->y + b->height});
+  }
+  platform::trace::box("popup", x, y, x + w.width, y + w.height, texts);
+}
+
+}  // namespace
 
 void drawPopup(PopupWindow& window) {
   PopupWindow& w = window;
@@ -193,6 +227,7 @@ void drawPopup(PopupWindow& window) {
   }
 
   placeButtons(w, h, buttonWidthSum);
+  if (platform::trace::geometry()) traceGeometry(w, h);
   endDraw();
 }
 

@@ -21,38 +21,6 @@ namespace {
 using namespace hosttest;
 namespace graph = platform::graph;
 
-// Sets environment variables for the test's lifetime.
-class Environment {
- public:
-  void set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// Takes screenshots until `ready` holds or the time is up.
-template <typename F>
-bool waitForPicture(const Xvfb& x, const std::string& file, F ready) {
-  for (int i = 0; i < 100; ++i) {
-    if (ready(takeScreenshot(x, file))) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
-
 TEST(LiveHost, ShowsThePictureAndTakesKeysFromARealKeyboard) {
   Xvfb x;
   std::string why;

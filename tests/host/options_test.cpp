@@ -156,6 +156,7 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                                                              {"--snap-on", "x=a.png.gif"},
                                                                              {"--scale", "0"},
                                                                              {"--scaling", "blurry"},
+                                                                             {"--cache-dir", "--dir", "."},
                                                                              {"--dir", "/no/such/directory"},
                                                                              {"--record", "run.avi"},
                                                                              {"--subtitles", "run.txt"},

@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "host_test_support.h"
@@ -126,6 +131,38 @@ inline Screenshot parseXwd(const std::string& data) {
 inline Screenshot takeScreenshot(const Xvfb& x, const std::string& file) {
   if (x.client("/usr/bin/xwd", {"-root", "-silent", "-out", file}).exitCode != 0) return {};
   return parseXwd(readFile(file));
+}
+
+// Sets environment variables for the test's lifetime.
+class Environment {
+ public:
+  void set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~Environment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        ::unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Takes screenshots until `ready` holds or the time is up.
+template <typename F>
+inline bool waitForPicture(const Xvfb& x, const std::string& file, F ready) {
+  for (int i = 0; i < 100; ++i) {
+    if (ready(takeScreenshot(x, file))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 }  // namespace hosttest

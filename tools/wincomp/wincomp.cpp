@@ -33,13 +33,19 @@ namespace {
 
 constexpr int kNeutralBackground = 8;  // dark grey
 
+constexpr const char* kUsage =
+    "usage:\n"
+    "  wincomp compile SOURCE.txt OUT.win     UTF-8 source -> script file\n"
+    "  wincomp decompile IN.win [OUT.txt]     script file -> source (standard output without OUT)\n"
+    "  wincomp check IN.win|SOURCE.txt        list the windows by section, warn about problems\n"
+    "  wincomp render IN.win|SOURCE.txt --section N --out DIR\n"
+    "                                         PNG of every window of section N\n"
+    "  wincomp --help | --version\n"
+    "The script language: SCRIPTS.md in the documentation (/usr/share/doc/veltdemo) and wincomp(1).\n";
+
+// A bad command line: the usage on standard error, exit code 2.
 int usage() {
-  std::cerr << "usage:\n"
-               "  wincomp compile SOURCE.txt OUT.win     UTF-8 source -> script file\n"
-               "  wincomp decompile IN.win [OUT.txt]     script file -> source (standard output without OUT)\n"
-               "  wincomp check IN.win|SOURCE.txt        list the windows by section, warn about problems\n"
-               "  wincomp render IN.win|SOURCE.txt --section N --out DIR\n"
-               "                                         PNG of every window of section N\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -196,6 +202,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usage();
   const std::string& command = args[0];
+  if ((command == "--help" || command == "-h") && args.size() == 1) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version" && args.size() == 1) {
+    std::cout << "wincomp " VELT_VERSION "\n";
+    return 0;
+  }
   if (command == "compile" && args.size() == 3) return compile(args[1], args[2]);
   if (command == "decompile" && (args.size() == 2 || args.size() == 3))
     return decompile(args[1], args.size() == 3 ? std::optional<std::string>(args[2]) : std::nullopt);

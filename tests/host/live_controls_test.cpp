@@ -1,0 +1,152 @@
+// The viewer's time controls in a real X window, with keys typed by a real X
+// client: pause, the next and the previous chapter, the start of the tour, the
+// speed, the screenshot and the volume.  The program is a small one of six
+// sections, each a colour for six seconds, that notes the machine and the wall
+// time of every tenth of a second.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "host/run.h"
+#include "pacing/pacing.h"
+#include "platform/graph.h"
+#include "platform/trace.h"
+#include "png_picture.h"
+#include "xvfb_support.h"
+
+namespace {
+
+using namespace hosttest;
+namespace graph = platform::graph;
+using Clock = std::chrono::steady_clock;
+
+// EGA colours 1 and 2 as the window shows them, and colour 1 under a message.
+constexpr uint32_t kBlue = 0x0000AA, kGreen = 0x00AA00, kShadedBlue = 0x00002A;
+
+struct Tick {
+  Clock::time_point wall;
+  platform::MachineTime machine;
+};
+
+TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
+  std::filesystem::create_directories(dir.path() / "config");
+  std::filesystem::create_directories(dir.path() / "pictures");
+  std::ofstream(dir.file("config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"" << dir.file("pictures") << "\"\n";
+
+  std::vector<Tick> ticks;
+  std::atomic<bool> sawPause{false}, sawResume{false}, sawNext{false}, sawBack{false}, sawVolume{false};
+  double nextSeconds = 99;
+  Clock::time_point pausedFrom, pausedUntil, fastFrom;
+  std::thread viewer([&] {
+    auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    if (!window.empty()) x.client("/usr/bin/xdotool", {"windowfocus", "--sync", window});
+    const std::string shot = dir.file("shot.xwd");
+    auto key = [&](const char* name) { x.client("/usr/bin/xdotool", {"key", name}); };
+    auto shows = [](uint32_t colour) { return [colour](const Screenshot& s) { return s.count(colour) > 200000; }; };
+    waitForPicture(x, shot, shows(kBlue));
+
+    key("p");
+    sawPause = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) > 500; });
+    pausedFrom = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pausedUntil = Clock::now();
+    key("p");
+    sawResume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) == 0; });
+
+    const auto before = Clock::now();
+    key("Right");
+    sawNext = waitForPicture(x, shot, shows(kGreen));
+    nextSeconds = std::chrono::duration<double>(Clock::now() - before).count();
+
+    key("bracketright");
+    key("bracketright");
+    fastFrom = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // More than two seconds into section 2: the first Left goes to its start,
+    // the second to the start of section 1; Home once more to the start.
+    key("Left");
+    key("Left");
+    sawBack = waitForPicture(x, shot, shows(kBlue));
+    key("BackSpace");
+    key("Home");
+    key("F12");
+    key("Down");
+    sawVolume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) > 500; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    key("Escape");
+  });
+
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = dir.file("t.jsonl");
+  host::RunSetup setup;
+  setup.resetProgram = [] {};  // the program keeps nothing between runs
+  const int code = host::runHosted(o, setup, [&] {
+    velt::pacing::startPacing();
+    graph::initGraph(graph::kEga, graph::kEgaHi, "");
+    for (int section = 1; section <= 6; ++section) {
+      platform::trace::Event("section").utf8("op", "begin").num("n", section).emit();
+      graph::setFillStyle(graph::SolidFill, section);
+      graph::bar(0, 0, 639, 349);
+      for (int i = 0; i < 60; ++i) {
+        platform::clock::delayMs(100);
+        ticks.push_back({Clock::now(), platform::clock::peek()});
+      }
+    }
+  });
+  viewer.join();
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(sawPause && sawResume && sawNext && sawBack && sawVolume)
+      << sawPause << sawResume << sawNext << sawBack << sawVolume;
+  // Paused, machine time stood still: the tick after the pause is a tenth of a
+  // second of machine time after the one before, however long the pause was.
+  bool pauseSpanned = false;
+  for (size_t i = 1; i < ticks.size(); ++i) {
+    if (ticks[i - 1].wall < pausedFrom && ticks[i].wall > pausedUntil) {
+      pauseSpanned = true;
+      EXPECT_LT(ticks[i].machine - ticks[i - 1].machine, 150'000u);
+    }
+  }
+  EXPECT_TRUE(pauseSpanned);
+  // Section 2 came at once, not after the rest of section 1's six seconds.
+  EXPECT_LT(nextSeconds, 2.0);
+  // At four times the speed, ticks come four times as often.
+  int fastTicks = 0;
+  for (const Tick& t : ticks) {
+    fastTicks +=
+        t.wall > fastFrom + std::chrono::milliseconds(100) && t.wall < fastFrom + std::chrono::milliseconds(900);
+  }
+  EXPECT_GT(fastTicks, 16);
+
+  const auto trace = readTrace(o.traceFile);
+  std::vector<int> sections;
+  for (const auto& e : eventsOf(trace, "section")) sections.push_back(e["n"].get<int>());
+  // The next chapter; the start of section 2 again; section 1; the start.
+  EXPECT_EQ(sections, (std::vector<int>{1, 2, 2, 1, 1}));
+  // No host key reached the keyboard hook; Esc did.
+  const auto keys = eventsOf(trace, "key");
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0]["code"], 0x011B);
+  EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
+
+  const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 350);
+}
+
+}  // namespace
