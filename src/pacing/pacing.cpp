@@ -197,6 +197,14 @@ void printScreenInspector() {
   input::hideMousePointer();
 }
 
+void resetPacing() {
+  speedFactor = 1.0;
+  skipRequested = false;
+  soundOn = true;
+  previousKeyboardHandler = nullptr;
+  previousPrintScreenHandler = nullptr;
+}
+
 void startPacing() {
   speedFactor = 1.0;
   soundOn = true;

@@ -140,4 +140,6 @@ void debugMapAction() {
   freeSaveArea(map);
 }
 
+void resetDebugStep() { toolkit::initSaveArea(sourceBarArea); }
+
 }  // namespace velt::scenes

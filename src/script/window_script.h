@@ -87,4 +87,8 @@ void openScript(std::string_view fileName);
 void playSection();
 void closeScript();
 
+// windowScript as never opened (its file closed on the host, its lists
+// forgotten with the heap they lived on) and the presets at their defaults.
+void resetWindowScript();
+
 }  // namespace velt::script

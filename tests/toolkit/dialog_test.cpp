@@ -272,7 +272,7 @@ TEST_F(DialogTest, AnEmptyMacroIsAMacroError) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\a\a\a");
   EXPECT_EQ(code, 1);
-  resetToolkit();  // the dialog did not get to close its drawing bracket
+  velt::resetProgram();  // the dialog did not get to close its drawing bracket
 }
 
 TEST_F(DialogTest, GoingToAButtonThatIsNotThereIsAMacroError) {
@@ -287,7 +287,7 @@ TEST_F(DialogTest, GoingToAButtonThatIsNotThereIsAMacroError) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\a\a\a");
   EXPECT_EQ(code, 1);
-  resetToolkit();
+  velt::resetProgram();
 }
 
 // ---------------------------------------------------------------------------

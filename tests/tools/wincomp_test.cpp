@@ -1,6 +1,7 @@
 // wincomp as authors run it: the executable, its files, messages and exit codes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -22,8 +23,11 @@ struct ToolRun {
 class Wincomp : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two test runs at the same time (two builds, two
+    // clones) out of each other's directories.
     dir = fs::path(::testing::TempDir()) /
-          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
