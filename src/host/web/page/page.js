@@ -203,10 +203,10 @@
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
 
-  // The program's files: the window script next to the page (index.html
-  // preloads it), read before the program starts.  A run in another language
-  // reads its own script (veltdemo.LANG.win).
-  const scripts = ['veltdemo.win'];
+  // The program's files: the window scripts next to the page, the original's and
+  // the English edition's (?lang=en), read before it starts (index.html preloads
+  // the original's).
+  const scripts = ['veltdemo.win', 'veltdemo.en.win'];
   window.Module = {
     preRun: [() => {
       const FS = Module.FS;
