@@ -97,7 +97,7 @@ TEST_P(EditionTextsTest, TheDebuggerShowsTheLinesThatWriteWhatTheProgramPrints) 
     if (e["ev"] == "wait" && e["seconds"] == 3 && screen.empty())
       for (int r = 0; r < 25; ++r) screen.push_back(textRow(r));
   };
-  programRunScene(1);
+  programRunScene(Build::Debugging);
   ASSERT_GE(stops.size(), 2u);
   ASSERT_EQ(screen.size(), 25u);
 
