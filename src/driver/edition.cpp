@@ -9,8 +9,9 @@
 namespace velt::driver {
 
 const std::vector<std::string>& editionLanguages() {
-  // A translation is its catalogue of the screens' texts (data/po/LANG.po,
-  // compiled in) and its window script (data/veltdemo.LANG.txt).
+  // A translation is its catalogue of the screens' texts (data/po/LANG.po) and
+  // its window script (data/veltdemo.LANG.txt): the languages are the
+  // catalogues', and the tests see that each has its script.
   static const std::vector<std::string> languages = texts::languages();
   return languages;
 }
