@@ -526,6 +526,9 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "veltdemo-bench-XXXXXX").string();
   const fs::path work = ::mkdtemp(pattern.data());
   if (doHeadless) headless(program, wincomp, work, runs);
+  // The window remembers its settings: here, in the scratch directory, not in
+  // the user's own.
+  ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
   if (doLive) live(program, baseline, emulator, wincomp, work, liveSeconds, std::max(1, runs / 5));
   std::error_code ec;
   fs::remove_all(work, ec);

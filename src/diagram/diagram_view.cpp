@@ -7,6 +7,8 @@ namespace velt::diagram {
 
 DiagramView diagramView;
 
+void resetDiagramView() { diagramView = DiagramView{}; }
+
 void fitDiagramViewToScreen() {
   diagramView.screenRight = static_cast<int16_t>(platform::graph::getMaxX());
   diagramView.screenBottom = static_cast<int16_t>(platform::graph::getMaxY());

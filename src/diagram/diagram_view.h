@@ -30,6 +30,8 @@ struct DiagramView {
 };
 
 extern DiagramView diagramView;
+// The view as a fresh run has it, before the tour's initial settings.
+void resetDiagramView();
 
 // The view's limits become the started graphics mode's last column and row.
 void fitDiagramViewToScreen();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "driver/edition.h"
+#include "driver/program_reset.h"
 #include "host/time_controls.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
@@ -31,6 +32,7 @@ class ControlledAttendant final : public platform::clock::Attendant {
 void powerOnFor(const Options& options, const RunSetup& setup) {
   namespace dos = platform::dos;
   platform::powerOn(machineConfig(options));
+  velt::resetProgram();
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
   if (!setup.dataDirectory.empty())
     dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);

@@ -50,21 +50,21 @@ void SharpScaler::reach(const std::vector<Taps>& taps, int first, int last, int&
 SharpScaler::SharpScaler(int width, int height)
     : width_(width), height_(height), columns_(tapsFor(kScreenWidth, width)), rows_(tapsFor(kScreenHeight, height)) {}
 
-void SharpScaler::scale(const ScreenImage& image, const PixelRect& changed, uint8_t* rgb, int stride) const {
-  if (changed.empty()) return;
+PixelRect SharpScaler::scale(const ScreenImage& image, const PixelRect& changed, uint8_t* bgr, int stride) const {
+  if (changed.empty()) return {};
   int x0, x1, y0, y1;
   reach(columns_, changed.left, changed.right, x0, x1);
   reach(rows_, changed.top, changed.bottom, y0, y1);
   for (int y = y0; y <= y1; ++y) {
     const Taps& ty = rows_[y];
-    uint8_t* out = rgb + static_cast<std::ptrdiff_t>(y) * stride + x0 * 3;
+    uint8_t* out = bgr + static_cast<std::ptrdiff_t>(y) * stride + x0 * 3;
     for (int x = x0; x <= x1; ++x, out += 3) {
       const Taps& tx = columns_[x];
       if (tx.count == 1 && ty.count == 1) {
         const uint32_t c = image.rgb(tx.first, ty.first);
-        out[0] = static_cast<uint8_t>(c >> 16);
+        out[0] = static_cast<uint8_t>(c);
         out[1] = static_cast<uint8_t>(c >> 8);
-        out[2] = static_cast<uint8_t>(c);
+        out[2] = static_cast<uint8_t>(c >> 16);
         continue;
       }
       uint32_t r = 0, g = 0, b = 0;
@@ -78,11 +78,12 @@ void SharpScaler::scale(const ScreenImage& image, const PixelRect& changed, uint
           b += (c & 0xFF) * w;
         }
       }
-      out[0] = static_cast<uint8_t>((r + 32768) >> 16);
+      out[0] = static_cast<uint8_t>((b + 32768) >> 16);
       out[1] = static_cast<uint8_t>((g + 32768) >> 16);
-      out[2] = static_cast<uint8_t>((b + 32768) >> 16);
+      out[2] = static_cast<uint8_t>((r + 32768) >> 16);
     }
   }
+  return {x0, y0, x1, y1};
 }
 
 }  // namespace host

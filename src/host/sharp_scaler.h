@@ -21,8 +21,10 @@ class SharpScaler {
   int height() const { return height_; }
 
   // Draws the part of the output that `changed` of the screen reaches into
-  // `rgb` (packed 8-bit red, green, blue, `stride` bytes a row).
-  void scale(const ScreenImage& image, const PixelRect& changed, uint8_t* rgb, int stride) const;
+  // `bgr` (packed 8-bit blue, green, red, `stride` bytes a row: the order the
+  // colour converter takes fastest).
+  // Returns the output rows drawn (empty when `changed` is).
+  PixelRect scale(const ScreenImage& image, const PixelRect& changed, uint8_t* bgr, int stride) const;
 
  private:
   // The source pixels an output column or row covers, with their shares in

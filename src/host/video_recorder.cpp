@@ -80,7 +80,10 @@ struct VideoRecorder::Impl {
   AVFormatContext* out = nullptr;
   AVCodecContext *video = nullptr, *audio = nullptr, *subtitles = nullptr;
   AVStream *videoStream = nullptr, *audioStream = nullptr, *subtitleStream = nullptr;
-  SwsContext* convert = nullptr;
+  // Colour converters for bands of the picture kBand rows high and multiples of
+  // it, the whole picture last: only the rows that changed are converted.
+  static constexpr int kBand = 64;
+  std::vector<SwsContext*> converters;
   AVFrame *picture = nullptr, *sound = nullptr;
   AVPacket* packet = nullptr;
   AVPacket* heldPicture = nullptr;  // the last picture encoded, until the next one comes
@@ -90,7 +93,7 @@ struct VideoRecorder::Impl {
 
   // The picture.
   std::unique_ptr<SharpScaler> scaler;
-  std::vector<uint8_t> rgb;
+  std::vector<uint8_t> bgr;  // the enlarged picture
   ScreenImage previous;
   ScreenSampler sampler{kFrameSpacing};
   bool anyFrame = false;
@@ -114,8 +117,8 @@ struct VideoRecorder::Impl {
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
     avcodec_free_context(&subtitles);
-    sws_freeContext(convert);
-    convert = nullptr;
+    for (SwsContext* c : converters) sws_freeContext(c);
+    converters.clear();
     av_frame_free(&picture);
     av_frame_free(&sound);
     av_packet_free(&packet);
@@ -186,19 +189,26 @@ struct VideoRecorder::Impl {
       av_opt_set_int(video->priv_data, "crf", 30, 0);
       video->bit_rate = 0;
     } else {
-      av_opt_set(video->priv_data, "preset", "veryfast", 0);
+      // The fastest presets but one: the tour's pictures are mostly still, and
+      // the file stays a few megabytes.
+      av_opt_set(video->priv_data, "preset", "superfast", 0);
       av_opt_set_int(video->priv_data, "crf", 20, 0);
     }
     if (!finishStream(video, videoStream, "video", error)) return false;
 
-    convert = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGB24, settings.width, settings.height,
-                             AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!convert) {
-      error = "cannot convert the picture's colours";
-      return false;
-    }
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(convert, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    for (int rows = kBand;; rows += kBand) {
+      rows = std::min(rows, settings.height);
+      SwsContext* c = sws_getContext(settings.width, rows, AV_PIX_FMT_BGR24, settings.width, rows, AV_PIX_FMT_YUV420P,
+                                     SWS_POINT, nullptr, nullptr, nullptr);
+      if (!c) {
+        error = "cannot convert the picture's colours";
+        return false;
+      }
+      sws_setColorspaceDetails(c, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+      converters.push_back(c);
+      if (rows == settings.height) break;
+    }
     picture = av_frame_alloc();
     if (!picture) return false;
     picture->format = AV_PIX_FMT_YUV420P;
@@ -206,7 +216,7 @@ struct VideoRecorder::Impl {
     picture->height = settings.height;
     if (av_frame_get_buffer(picture, 0) < 0) return false;
     scaler = std::make_unique<SharpScaler>(settings.width, settings.height);
-    rgb.assign(static_cast<size_t>(settings.width) * settings.height * 3, 0);
+    bgr.assign(static_cast<size_t>(settings.width) * settings.height * 3, 0);
     return true;
   }
 
@@ -287,16 +297,27 @@ struct VideoRecorder::Impl {
     havePicture = false;
   }
 
+  // Brings output rows `top`..`bottom` of the enlarged picture into the
+  // encoder's picture.
+  void convert(int top, int bottom) {
+    const int band = (bottom - top + 1 + 1 + kBand - 1) / kBand;  // +1: top may move up to an even row
+    const int index = std::min(band, static_cast<int>(converters.size())) - 1;
+    const int rows = std::min((index + 1) * kBand, settings.height);
+    // An even first row (the colour planes are half height), the band inside the picture.
+    const int first = std::min(top & ~1, settings.height - rows);
+    const uint8_t* planes[1] = {bgr.data() + static_cast<size_t>(first) * settings.width * 3};
+    const int strides[1] = {settings.width * 3};
+    uint8_t* out[3] = {picture->data[0] + static_cast<ptrdiff_t>(first) * picture->linesize[0],
+                       picture->data[1] + static_cast<ptrdiff_t>(first / 2) * picture->linesize[1],
+                       picture->data[2] + static_cast<ptrdiff_t>(first / 2) * picture->linesize[2]};
+    sws_scale(converters[index], planes, strides, 0, rows, out, picture->linesize);
+  }
+
   void encodePicture(platform::MachineTime now) {
     int64_t pts = static_cast<int64_t>((now + 500) / 1000);
     if (pts <= lastPts) pts = lastPts + 1;
-    int code = av_frame_make_writable(picture);
-    if (code < 0) return fail("cannot encode", code);
-    const uint8_t* planes[1] = {rgb.data()};
-    const int strides[1] = {settings.width * 3};
-    sws_scale(convert, planes, strides, 0, settings.height, picture->data, picture->linesize);
     picture->pts = pts;
-    code = avcodec_send_frame(video, picture);
+    const int code = avcodec_send_frame(video, picture);
     if (code < 0) return fail("cannot encode the picture", code);
     write(video, videoStream);
     lastPts = pts;
@@ -313,7 +334,11 @@ struct VideoRecorder::Impl {
       const PixelRect changed =
           anyFrame ? changedRect(image, previous) : PixelRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
       if (!changed.empty()) {
-        scaler->scale(image, changed, rgb.data(), settings.width * 3);
+        // Should the encoder still hold the last picture, it gets a copy of its own.
+        const int code = av_frame_make_writable(picture);
+        if (code < 0) return fail("cannot encode", code);
+        const PixelRect drawn = scaler->scale(image, changed, bgr.data(), settings.width * 3);
+        convert(drawn.top, drawn.bottom);
         previous = std::move(image);
         encodePicture(now);
         return;

@@ -44,6 +44,9 @@ void waitKeyOrClick();
 
 void keyboardHook();
 void printScreenInspector();
+// Back to the state before start-up: speed 1, sound on, no skip asked for, no
+// previous handlers kept (a fresh machine's vectors are its own).
+void resetPacing();
 // Start-up: speed 1, sound on, both handlers installed, the exit action that puts
 // the previous handlers back and silences the speaker registered.
 void startPacing();

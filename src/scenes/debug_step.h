@@ -23,4 +23,7 @@ void debugVariablesAction();
 // Menu entry "Карта": the zoomed map for a second.
 void debugMapAction();
 
+// The source bar's save area empty, for a freshly powered-on machine.
+void resetDebugStep();
+
 }  // namespace velt::scenes

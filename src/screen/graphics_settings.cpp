@@ -203,4 +203,10 @@ void writeColouredLine(std::string_view text, int colour) {
   for (char c : text) bios::teletype(static_cast<uint8_t>(c), static_cast<uint8_t>(colour), 0);
 }
 
+void resetScreen() {
+  leaveOutMouseHandler = false;
+  stackTop = nullptr;
+  notice = NoticeState{};
+}
+
 }  // namespace velt::screen

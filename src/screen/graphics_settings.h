@@ -6,6 +6,10 @@
 
 namespace velt::screen {
 
+// Back to the state before start-up: no settings stack (the heap it lived on is
+// gone), no notice shown, the mouse handler installed by startGraphics.
+void resetScreen();
+
 void initGraphicsSettingsStack();
 void pushGraphicsSettings();
 void popGraphicsSettings();

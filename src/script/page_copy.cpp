@@ -111,4 +111,11 @@ void copyFromPage(int c, int r, int n, int h) {
 
 void setPageCopyObserver(PageCopyObserver o) { observer = std::move(o); }
 
+void resetPageCopy() {
+  originColumn = 0;
+  originRow = 0;
+  originArea = PageArea::Window;
+  observer = nullptr;
+}
+
 }  // namespace velt::script

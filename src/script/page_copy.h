@@ -36,4 +36,8 @@ struct PageCopy {
 using PageCopyObserver = std::function<void(const PageCopy&)>;
 void setPageCopyObserver(PageCopyObserver observer);
 
+// The page origin at the top left of the window area and no observer: a watcher
+// installs its own after power-on.
+void resetPageCopy();
+
 }  // namespace velt::script

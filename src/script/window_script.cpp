@@ -2,6 +2,7 @@
 // and closing.
 #include "script/window_script.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ WindowScript& windowScript = *new WindowScript();
 void openScript(std::string_view fileName) { windowScript.openScript(fileName); }
 void playSection() { windowScript.playSection(); }
 void closeScript() { windowScript.closeScript(); }
+
+void resetWindowScript() {
+  // Built again in place: every reference to the one script stays valid, and no
+  // member can be left out of the reset.
+  windowScript.~WindowScript();
+  new (&windowScript) WindowScript();
+  resetPresets();
+}
 
 void WindowScript::openScript(std::string_view fileName) { openSource(openScriptFile(fileName)); }
 

@@ -61,7 +61,6 @@ class WindowScript : public ScriptAttributes {
   void noteShown();
 
   ScriptReader& reader() { return reader_; }
-  int sectionNumber() const { return sectionNumber_; }
   // The centring offset of the last layout.
   int textOffset() const { return offset_; }
   // A "window" trace line with the current position and size.
@@ -86,5 +85,9 @@ extern WindowScript& windowScript;
 void openScript(std::string_view fileName);
 void playSection();
 void closeScript();
+
+// windowScript as never opened (its file closed on the host, its lists
+// forgotten with the heap they lived on) and the presets at their defaults.
+void resetWindowScript();
 
 }  // namespace velt::script

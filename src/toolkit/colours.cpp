@@ -2,13 +2,6 @@
 
 namespace velt::toolkit {
 
-ColourSet WindowColours = {15, 3, 1, 0};
-ColourSet TitleColours = {14, 3, 1, 0};
-ColourSet HighlightColours = {11, 1, 1, 8};
-ColourSet LabelColours = {0, 3, 1, 0};
-ColourSet FieldColours = {0, 7, 1, 0};
-ColourSet ButtonColours = {0, 15, 1, 8};
-
 namespace {
 
 constexpr CharSet numericChars() {

@@ -17,12 +17,12 @@ struct ColourSet {
   friend bool operator==(const ColourSet&, const ColourSet&) = default;
 };
 
-extern ColourSet WindowColours;     // 15, 3, 1, 0
-extern ColourSet TitleColours;      // 14, 3, 1, 0
-extern ColourSet HighlightColours;  // 11, 1, 1, 8
-extern ColourSet LabelColours;      // 0, 3, 1, 0
-extern ColourSet FieldColours;      // 0, 7, 1, 0
-extern ColourSet ButtonColours;     // 0, 15, 1, 8
+inline constexpr ColourSet WindowColours = {15, 3, 1, 0};
+inline constexpr ColourSet TitleColours = {14, 3, 1, 0};
+inline constexpr ColourSet HighlightColours = {11, 1, 1, 8};
+inline constexpr ColourSet LabelColours = {0, 3, 1, 0};
+inline constexpr ColourSet FieldColours = {0, 7, 1, 0};
+inline constexpr ColourSet ButtonColours = {0, 15, 1, 8};
 
 // A set of the 256 byte values, one bit each, so that it can live inside a
 // record copied byte for byte.

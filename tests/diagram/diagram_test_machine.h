@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
-#include "input/macro.h"
-#include "input/pointer.h"
+#include "driver/program_reset.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
@@ -25,14 +24,11 @@ inline void powerOnGraphics() {
   platform::dos::Config config;
   config.seed = 1;
   platform::powerOn(config);
-  input::resetPointer();
-  input::resetPlayback();
+  velt::resetProgram();
   screen::initGraphicsSettingsStack();
   graph::registerDriver(graph::kEga);
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
-  diagramView = DiagramView{};
-  diagramView.screenRight = static_cast<int16_t>(graph::getMaxX());
-  diagramView.screenBottom = static_cast<int16_t>(graph::getMaxY());
+  fitDiagramViewToScreen();
 }
 
 inline int px(int x, int y) { return ega::pixel(0, x, y); }

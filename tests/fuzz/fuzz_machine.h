@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "driver/program_reset.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -21,7 +22,6 @@
 #include "platform/machine.h"
 #include "platform/trace.h"
 #include "screen/graphics_settings.h"
-#include "toolkit/reset.h"
 
 namespace fuzz {
 
@@ -90,9 +90,7 @@ inline void powerOn(uint32_t heapBytes) {
   config.seed = 1;
   platform::powerOn(config);
   platform::trace::setSink(nullptr);
-  velt::toolkit::resetToolkit();
-  velt::input::resetPlayback();
-  velt::input::resetPointer();
+  velt::resetProgram();
   namespace graph = platform::graph;
   graph::registerDriver(graph::kEga);
   graph::registerFont(graph::SmallFont);
@@ -101,9 +99,6 @@ inline void powerOn(uint32_t heapBytes) {
   graph::initGraph(graph::kEga, graph::kEgaHi, "");
   velt::input::buildPointerSprites();
   velt::input::playbackMode = true;
-  velt::pacing::soundOn = true;
-  velt::pacing::speedFactor = 1.0;
-  velt::pacing::skipRequested = false;
 }
 
 // Runs `body` under a budget of machine time; returns how the program ended

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "input/pointer.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
@@ -43,8 +44,7 @@ class MacroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::powerOn();
-    resetPointer();
-    resetPlayback();
+    velt::resetProgram();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     buildPointerSprites();

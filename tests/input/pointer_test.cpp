@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/ega.h"
@@ -52,7 +53,7 @@ class PointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::powerOn();
-    resetPointer();
+    velt::resetProgram();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     buildPointerSprites();

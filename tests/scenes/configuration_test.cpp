@@ -38,7 +38,6 @@ class ConfigurationTest : public DebuggerSceneTest {
  protected:
   void SetUp() override {
     DebuggerSceneTest::SetUp();
-    resetConfiguration();
     platform::clock::install(nullptr, &answerer_);
     onEvent_ = [this](const json& e) {
       if (e["ev"] == "notice" && e["op"] == "show" && redNotice(e["text"])) answerer_.armed = true;
@@ -268,7 +267,7 @@ TEST_F(ConfigurationTest, ChooseEditorAcceptsAsFoundOrAsked) {
       {"nowhere", {}, "_x _\r", "ne.com", 1, false, "Ошибка - не могу найти такой файл"},
       {"cancelled", {"NE.COM"}, "_\x1B", "ne.com", 1, false, ""},
   };
-  const fs::path bin = fs::path(testing::TempDir()) / "scenes_config_bin";
+  const fs::path bin = fs::path(testing::TempDir()) / ("scenes_config_bin_" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(bin);

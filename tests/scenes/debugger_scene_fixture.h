@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
+#include "driver/program_reset.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -32,7 +34,6 @@
 #include "screen/graphics_settings.h"
 #include "script/script_file.h"
 #include "script/window_script.h"
-#include "toolkit/reset.h"
 
 namespace velt::scenes {
 
@@ -85,24 +86,16 @@ class DebuggerSceneTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "scenes_" + std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-    dir_ = fs::path(testing::TempDir()) / name;
+    std::replace(name.begin(), name.end(), '/', '_');                                 // parameterised tests
+    dir_ = fs::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));  // runs at once stay apart
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dos::Config config;
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    toolkit::resetToolkit();
-    input::resetPointer();
-    input::resetPlayback();
-    resetFileList();
-    resetTextScreen();
-    initSaveArea(sourceBarArea);
+    velt::resetProgram();
     screen::initGraphicsSettingsStack();
-    pacing::soundOn = true;
-    pacing::speedFactor = 1.0;
-    pacing::skipRequested = false;
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);
     graph::registerFont(graph::TriplexFont);

@@ -1,6 +1,7 @@
 #include "screen/screen_rect.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,8 @@ class ScreenRect : public ::testing::Test {
   void start(dos::Config config) {
     if (!dir_.empty()) fs::remove_all(dir_);
     dir_ = fs::path(testing::TempDir()) /
-           ("screen_rect_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("screen_rect_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     config.hostDirectory = dir_.string();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver/program_reset.h"
 #include "script/script_file.h"
 
 namespace velt::script {
@@ -8,7 +9,7 @@ namespace {
 
 class Attributes : public ::testing::Test {
  protected:
-  void SetUp() override { resetPresets(); }
+  void SetUp() override { velt::resetProgram(); }
   AttributeResult apply(const char* record) { return applyAttribute(record, a); }
   ScriptAttributes a;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "pacing/pacing.h"
 #include "platform/cp866.h"
 #include "platform/graph.h"
@@ -31,6 +32,7 @@ class ScriptMachine : public ::testing::Test {
 
   void startMachine(const platform::dos::Config& config = {}) {
     platform::powerOn(config);
+    velt::resetProgram();
     namespace graph = platform::graph;
     graph::registerDriver(graph::kEga);
     graph::registerFont(graph::SmallFont);

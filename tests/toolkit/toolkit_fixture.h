@@ -3,11 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/clock.h"
@@ -17,7 +19,6 @@
 #include "platform/machine.h"
 #include "platform/trace.h"
 #include "screen/graphics_settings.h"
-#include "toolkit/reset.h"
 
 namespace velt::toolkit {
 
@@ -42,7 +43,9 @@ class ToolkitTest : public ::testing::Test {
   void start(uint32_t heapBytes) {
     if (!dir_.empty()) fs::remove_all(dir_);
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(testing::TempDir()) / ("toolkit_" + std::string(info->test_suite_name()) + "_" + info->name());
+    // The process id keeps two test runs at the same time apart.
+    dir_ = fs::path(testing::TempDir()) /
+           ("toolkit_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dos::Config config;
@@ -50,16 +53,9 @@ class ToolkitTest : public ::testing::Test {
     config.hostDirectory = dir_.string();
     config.seed = 1;
     platform::powerOn(config);
-    resetToolkit();
-    input::pointerDrawn = false;
-    input::spritesBuilt = false;
-    input::mousePresent = false;
+    velt::resetProgram();
     input::pointerX = input::pointerY = 1;
     input::playbackMode = true;
-    input::macroText.clear();
-    input::stepDelay = 200;
-    input::macroHook = nullptr;
-    input::savedPointerX = input::savedPointerY = 0;
     screen::initGraphicsSettingsStack();
     graph::registerDriver(graph::kEga);
     graph::initGraph(graph::kEga, graph::kEgaHi, "");

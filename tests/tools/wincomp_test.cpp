@@ -1,6 +1,8 @@
 // wincomp as authors run it: the executable, its files, messages and exit codes.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -22,8 +24,11 @@ struct ToolRun {
 class Wincomp : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two test runs at the same time (two builds, two
+    // clones) out of each other's directories.
     dir = fs::path(::testing::TempDir()) /
-          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -54,6 +59,19 @@ class Wincomp : public ::testing::Test {
 };
 
 const char* kSample = VELT_SOURCE_DIR "/data/veltdemo.txt";
+
+// A PNG's pixels as 0xRRGGBB; empty when it cannot be read.
+std::vector<uint32_t> pngPixels(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  std::vector<uint32_t> rgb(bytes.size() / 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+  return rgb;
+}
 
 TEST_F(Wincomp, CompileAndDecompileRoundTrip) {
   ToolRun c = wincomp(std::string("compile ") + kSample + " " + path("s.win"));
@@ -153,6 +171,32 @@ TEST_F(Wincomp, RenderWritesOnePictureAWindow) {
   }
   EXPECT_EQ(wincomp(std::string("render ") + kSample + " --section 99 --out " + path("pictures")).code, 1);
   EXPECT_EQ(wincomp("render --out x").code, 2);
+}
+
+TEST_F(Wincomp, RenderDrawsOverTheScreenTheTourShowsThen) {
+  // The main screen's first window, as the viewer sees it once it is up.
+  fs::create_directories(dir / "dos");
+  const std::string tour = path("tour.png");
+  const std::string command = std::string(VELT_BINARY_DIR "/veltdemo --headless --seed 1 --dir ") + path("dos") +
+                              " --keys 20:esc --snap-on '\"op\":\"zigzagshow\",\"x\":232=" + tour + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ToolRun r = wincomp(std::string("render ") + kSample + " --section 2 --out " + path("pictures"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto expected = pngPixels(tour);
+  const auto drawn = pngPixels(path("pictures/section-2-window-1.png"));
+  ASSERT_EQ(expected.size(), 640u * 350u);
+  EXPECT_TRUE(drawn == expected);
+}
+
+TEST_F(Wincomp, RenderOfASectionTheTourNeverReachesUsesGrey) {
+  // The first section's "break" ends the tour before the second begins.
+  write("one.txt", "{\n.x 96\n.y 8\nThe end\n_show\n_break\n}\n;\n{\n.x 96\n.y 8\nNever\n_show\n_hide\n}\n;\n");
+  ToolRun r = wincomp("render " + path("one.txt") + " --section 2 --out " + path("pictures"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("does not reach section 2"), std::string::npos) << r.out;
+  const auto drawn = pngPixels(path("pictures/section-2-window-1.png"));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0], 0x555555u);  // dark grey
 }
 
 }  // namespace

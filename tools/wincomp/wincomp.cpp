@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
+#include "driver/edition.h"
+#include "host/tour_screen.h"
 #include "platform/ega.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
@@ -39,7 +42,7 @@ constexpr const char* kUsage =
     "  wincomp decompile IN.win [OUT.txt]     script file -> source (standard output without OUT)\n"
     "  wincomp check IN.win|SOURCE.txt        list the windows by section, warn about problems\n"
     "  wincomp render IN.win|SOURCE.txt --section N --out DIR\n"
-    "                                         PNG of every window of section N\n"
+    "                                         PNG of every window of section N over the tour's screen\n"
     "  wincomp --help | --version\n"
     "The script language: SCRIPTS.md in the documentation (/usr/share/doc/veltdemo) and wincomp(1).\n";
 
@@ -156,11 +159,22 @@ std::vector<uint32_t> visiblePicture() {
   return rgb;
 }
 
+// The edition a script belongs to, from its name: veltdemo.LANG.txt or .win.
+std::string editionOf(const std::string& path) {
+  const std::string stem = fs::path(path).stem().string();
+  const auto dot = stem.rfind('.');
+  if (dot != std::string::npos && velt::driver::isEditionLanguage(stem.substr(dot + 1))) return stem.substr(dot + 1);
+  return velt::driver::kOriginalLanguage;
+}
+
 int render(const std::string& in, int section, const std::string& dir) {
   auto bytes = loadScript(in);
   if (!bytes) return 1;
   std::error_code ec;
   fs::create_directories(dir, ec);
+  // The tour with this script, run in virtual time up to the section: its
+  // screen and palette are what the windows appear over.
+  const auto screen = host::tourScreenAtSection(*bytes, editionOf(in), section, [] { velt::driver::runDemo(); });
   startMachine();
   int written = 0;
   bool failed = false;
@@ -168,11 +182,15 @@ int render(const std::string& in, int section, const std::string& dir) {
       velt::script::checkScript(*bytes, [&](velt::script::WindowScript& ws, const velt::script::CheckedWindow& w) {
         if (w.section != section) return;
         // The same drawing as the program's: into page 1, then shown on page 0.
-        velt::screen::pushGraphicsSettings();
-        graph::setActivePage(0);
-        graph::setFillStyle(graph::SolidFill, kNeutralBackground);
-        graph::bar(0, 0, ega::kWidth - 1, ega::kHeight - 1);
-        velt::screen::popGraphicsSettings();
+        if (screen) {
+          screen->restore();
+        } else {
+          velt::screen::pushGraphicsSettings();
+          graph::setActivePage(0);
+          graph::setFillStyle(graph::SolidFill, kNeutralBackground);
+          graph::bar(0, 0, ega::kWidth - 1, ega::kHeight - 1);
+          velt::screen::popGraphicsSettings();
+        }
         ws.renderWindow();
         ws.shown = false;
         ws.showWindow();
@@ -192,6 +210,9 @@ int render(const std::string& in, int section, const std::string& dir) {
     std::cerr << in << ": error: no section " << section << " (the script has " << result.sections << ")\n";
     return 1;
   }
+  if (!screen)
+    std::cerr << in << ": warning: the tour does not reach section " << section
+              << " with this script; its windows are drawn over grey\n";
   if (written == 0 && !failed) std::cout << "section " << section << " shows no windows\n";
   return failed ? 1 : 0;
 }
