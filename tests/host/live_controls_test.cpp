@@ -93,9 +93,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   o.mute = true;
   o.dir = dir.path().string();
   o.traceFile = dir.file("t.jsonl");
-  host::RunSetup setup;
-  setup.resetProgram = [] {};  // the program keeps nothing between runs
-  const int code = host::runHosted(o, setup, [&] {
+  const int code = host::runHosted(o, {}, [&] {
     velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int section = 1; section <= 6; ++section) {
