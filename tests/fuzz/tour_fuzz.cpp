@@ -15,7 +15,6 @@
 #include "driver/driver.h"
 #include "driver/program_reset.h"
 #include "fuzz_machine.h"
-#include "script/script_file.h"
 #include "script/window_script.h"
 
 namespace {
@@ -47,14 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(fuzz::scratch() / "veltdemo.win", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
   }
-  // The machine and the program as the host powers them on.
+  // The machine as the host powers it on, and the program's globals as a
+  // fresh process has them.
   platform::dos::Config config;
   config.heapBytes = heap;
   config.hostDirectory = fuzz::scratch().string();
   config.seed = data[3];
   platform::powerOn(config);
-  velt::resetProgram();
   platform::trace::setSink(nullptr);
+  velt::resetProgram();
   const auto end = fuzz::run(kBudget, velt::driver::runDemo);
   velt::script::windowScript.closeScript();
   if (!expectedEnd(end)) fuzz::fail("tour", end);
