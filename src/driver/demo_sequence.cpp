@@ -280,12 +280,12 @@ void runDemoSequence() {
   script::playSection();  // D13
 
   beginStep(17);
-  scenes::compileScene(1);
+  scenes::compileScene(scenes::Build::Debugging);
   hidePointer();
   script::playSection();  // D14
 
   beginStep(18);
-  scenes::programRunScene(1);
+  scenes::programRunScene(scenes::Build::Debugging);
   script::playSection();  // D15
 
   beginStep(19);
@@ -295,11 +295,11 @@ void runDemoSequence() {
   beginStep(20);
   showPointer();
   pressCompile();
-  scenes::compileScene(2);
+  scenes::compileScene(scenes::Build::Optimised);
   script::playSection();  // D17
 
   beginStep(21);
-  scenes::programRunScene(2);
+  scenes::programRunScene(scenes::Build::Optimised);
   script::playSection();  // D18
 
   beginStep(22);

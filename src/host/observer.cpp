@@ -164,12 +164,14 @@ void Observer::onTraceLine(const std::string& line) {
     if (video_.isOpen()) video_.addCues(cues_->takeReady());
   }
   if (narrator_) {
+    errno = 0;
+    bool ok = true;
     for (const auto& said : narrator_->narrate(line)) {
-      std::fwrite(said.data(), 1, said.size(), stdout);
-      std::fputc('\n', stdout);
+      ok = std::fwrite(said.data(), 1, said.size(), stdout) == said.size() && std::fputc('\n', stdout) != EOF && ok;
     }
     // As it appears, for whoever reads or listens along.
-    std::fflush(stdout);
+    ok = std::fflush(stdout) == 0 && ok;
+    if (!ok) fail(std::string("standard output (--narrate): ") + std::strerror(errno ? errno : EIO));
   }
   // The progress line names the section or scene the run is in.
   if (recording() &&

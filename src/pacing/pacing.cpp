@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "input/keys.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "platform/bios.h"
@@ -87,7 +88,7 @@ void readTicks(uint32_t& start) { start = bios::monotonicTicks(); }
 bool ticksElapsed(uint16_t ticks, uint32_t start) {
   bool result = false;
   if (bios::keyPressed()) {
-    if (bios::readKey() == 27) {
+    if (bios::readKey() == input::kEsc) {
       graph::closeGraph();
       dos::halt(0, dos::EndHow::Esc);
     }
@@ -154,7 +155,7 @@ void keyboardHook() {
   if (bios::keysInBuffer() <= before || !bios::takeNewestKey(key)) return;
   trace::Event("key").str("kind", "viewer").num("code", key).emit();
   const auto c = static_cast<uint8_t>(key & 0xFF);
-  if (c == 27) {
+  if (c == input::kEsc) {
     bios::setVideoMode(bios::kTextMode);
     dos::halt(0, dos::EndHow::Esc);
   } else if (c == '+') {

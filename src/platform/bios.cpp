@@ -374,7 +374,6 @@ void clearTextScreen(uint8_t attribute) {
   ++g_generation;
 }
 
-uint8_t textAttribute() { return g_textAttr; }
 void setTextAttribute(uint8_t attribute) { g_textAttr = attribute; }
 
 void writeConsoleChar(uint8_t character) {

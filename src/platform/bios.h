@@ -110,7 +110,6 @@ void teletype(uint8_t character, uint8_t colour, uint8_t page = 0);
 
 // The run-time library's text screen helpers.
 void clearTextScreen(uint8_t attribute = 0x07);  // and the cursor to the top left
-uint8_t textAttribute();
 void setTextAttribute(uint8_t attribute);
 // The run-time library's console output on the text screen: like teletype, but
 // the character takes the text attribute, and scrolled-in rows are blank in it.

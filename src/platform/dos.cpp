@@ -420,7 +420,6 @@ uint32_t heapSize() { return g_heap.capacity; }
 
 // ---------------------------------------------------------------------------
 std::string currentDirectory() { return "C:\\"; }
-std::string hostCurrentDirectory() { return g_config.hostDirectory; }
 
 std::optional<std::string> hostPath(std::string_view dosName) {
   auto r = resolveForReading(dosName);
@@ -658,7 +657,6 @@ void setReadOnlyFallback(std::string dosName, std::string hostDir) {
   g_fallbackName = std::move(dosName);
   g_fallbackDirectory = std::move(hostDir);
 }
-std::string pathVariable() { return g_pathVariable; }
 void setPathVariable(std::string value) { g_pathVariable = std::move(value); }
 
 std::optional<std::string> findProgramFile(std::string_view name) {

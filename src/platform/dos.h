@@ -64,7 +64,6 @@ uint32_t heapSize();
 // (2 not found, 3 path not found, 4 too many files, 5 access denied, 100 read past
 // end, 101 disk write error, 103 file not open).
 std::string currentDirectory();                                 // "C:\"
-std::string hostCurrentDirectory();                             // the host directory behind it
 std::optional<std::string> hostPath(std::string_view dosName);  // the host file a DOS name means (existing file matched
                                                                 // without case; else the name as given)
 
@@ -127,7 +126,6 @@ void setProgramDirectory(std::string hostDir);
 void setReadOnlyFallback(std::string dosName, std::string hostDir);
 // The PATH environment variable of the DOS machine (entries separated by ":" on
 // this platform, each a host directory).
-std::string pathVariable();
 void setPathVariable(std::string value);
 // The look-up of a program file: the name as given (in the DOS current
 // directory), then the program's own directory, then every PATH entry in order;

@@ -62,18 +62,18 @@ void console(const Str& text) { screen::writeColouredLine(text, kConsoleColour);
 
 // The report stays until `seconds` after the timer: 10 for the first build,
 // 4 for the second.  Both polls run in every pass, as the environment does.
-void waitForReport(uint8_t kind, uint32_t timer) {
-  platform::trace::Event("wait").num("seconds", kind == 1 ? 10 : 4).str("from", "report").emit();
+void waitForReport(Build build, uint32_t timer) {
+  platform::trace::Event("wait").num("seconds", build == Build::Debugging ? 10 : 4).str("from", "report").emit();
   for (;;) {
-    if (pacing::secondsElapsed(10, timer) && kind == 1) break;
-    if (pacing::secondsElapsed(4, timer) && kind == 2) break;
+    if (pacing::secondsElapsed(10, timer) && build == Build::Debugging) break;
+    if (pacing::secondsElapsed(4, timer) && build == Build::Optimised) break;
     bios::idleUntilNextTick();
   }
 }
 
 }  // namespace
 
-void compileScene(uint8_t kind) {
+void compileScene(Build build) {
   SceneTrace guard("compileScene");
   toolkit::SaveArea report;
   initSaveArea(report);
@@ -92,7 +92,7 @@ void compileScene(uint8_t kind) {
   bios::setCursorPosition(kBannerRow, 0);
   console(Str(kCompilerBanner) + kLineEnd);
   console("ROOT.PAS");
-  if (kind == 1) {
+  if (build == Build::Debugging) {
     for (int i = 1; i <= 5; ++i) {
       const int n = (i - 1) * 26 + dos::random(10);
       bios::setCursorPosition(kFileRow, kCounterColumn);
@@ -101,13 +101,13 @@ void compileScene(uint8_t kind) {
     }
   }
   bios::setCursorPosition(kFileRow, kCounterColumn);
-  if (kind == 1) {
+  if (build == Build::Debugging) {
     console(Str("(142)") + kLineEnd + "142 lines, 8.8 seconds, 88928 bytes code, 20422 bytes data.");
   } else {
     plainPause(500);
     console(Str("(107)") + kLineEnd + "107 lines, 0.9 seconds, 6848 bytes code, 954 bytes data.");
   }
-  waitForReport(kind, timer);
+  waitForReport(build, timer);
 
   restoreRect(0, 275, report);
   screen::hideNotice();
@@ -172,13 +172,13 @@ void plainRun() {
 
 }  // namespace
 
-void programRunScene(uint8_t kind) {
+void programRunScene(Build build) {
   SceneTrace guard("programRunScene");
   leaveGraphicsMode();
   bios::setVideoMode(bios::kTextMode);  // empty, the cursor at the top left
 
   Str runTime;
-  if (kind == 1) {
+  if (build == Build::Debugging) {
     debuggingRun();
     runTime = "00:05:31";
   } else {

@@ -14,12 +14,17 @@ namespace velt::scenes {
 // The external compiler's first line: exactly 69 characters.
 extern const char* const kCompilerBanner;
 
-// Kind 1: the debugging build with its progress counter, shown until 10 seconds
-// after the report began; kind 2: the optimised build, 4 seconds.
-void compileScene(uint8_t kind);
-// Kind 1: the program's dialogue with the debugger stops; kind 2: two rounds of
-// the dialogue straight through.  Ends on the rebuilt main screen.
-void programRunScene(uint8_t kind);
+// The two builds of the sample program the tour makes: first with the debugger's
+// stops, then optimised.
+enum class Build { Debugging, Optimised };
+
+// The debugging build with its progress counter, shown until 10 seconds after
+// the report began; the optimised build, 4 seconds.
+void compileScene(Build build);
+// The debugging build: the program's dialogue with the debugger stops; the
+// optimised one: two rounds of the dialogue straight through.  Ends on the
+// rebuilt main screen.
+void programRunScene(Build build);
 // Writes the text character by character as a user would type it.
 void typeOnConsole(std::string_view text);
 

@@ -4,6 +4,7 @@
 
 #include "diagram/diagram_grid.h"
 #include "diagram/diagram_view.h"
+#include "input/keys.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
 #include "platform/cp866.h"
@@ -28,8 +29,6 @@ namespace graph = platform::graph;
 toolkit::SaveArea sourceBarArea;
 
 namespace {
-
-constexpr uint16_t kEnterKey = 0x1C0D;  // scan code 1Ch, character 13
 
 void blacken(int x1, int y1, int x2, int y2) {
   screen::pushGraphicsSettings();
@@ -92,16 +91,16 @@ void debugVariablesAction() {
   script::playSection();
 
   toolkit::PopupWindow window;
-  initPopup(window, 0, 0, 0, toolkit::WindowColours, tr(" Переменная D "), toolkit::TitleColours, "",
-            toolkit::WindowColours);
+  initPopup(window, 0, 0, toolkit::FrameStyle::Single, toolkit::WindowColours, tr(" Переменная D "),
+            toolkit::TitleColours, "", toolkit::WindowColours);
   addPopupLine(window, 10, 5, "D = 16.00000", toolkit::WindowColours, 10, "", toolkit::FieldColours, false,
                toolkit::NumericChars, 0, 0);
   addPopupLine(window, 10, 15, tr("Изменить ее?"), toolkit::LabelColours, 10, "", toolkit::FieldColours, false,
                toolkit::NumericChars, 0, 0);
   // Both answers press Enter: the dialog ends the same way whichever is chosen.
   toolkit::Button yes, no;
-  initButton(yes, 10, 35, tr("  Да  "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
-  initButton(no, 90, 35, tr("  Нет "), toolkit::ButtonColours, toolkit::ButtonColours, kEnterKey, 0, 3);
+  initButton(yes, 10, 35, tr("  Да  "), toolkit::ButtonColours, toolkit::ButtonColours, input::kEnterKey, 0, 3);
+  initButton(no, 90, 35, tr("  Нет "), toolkit::ButtonColours, toolkit::ButtonColours, input::kEnterKey, 0, 3);
   addPopupButton(window, yes);
   addPopupButton(window, no);
 

@@ -118,8 +118,8 @@ void readlnHelpWindow() {
   SceneTrace guard("readlnHelpWindow");
   script::playSection();
   toolkit::PopupWindow window;
-  initPopup(window, 0, 0, 0, toolkit::TitleColours, cp(" procedure READLN "), toolkit::TitleColours, "",
-            toolkit::TitleColours);
+  initPopup(window, 0, 0, toolkit::FrameStyle::Single, toolkit::TitleColours, cp(" procedure READLN "),
+            toolkit::TitleColours, "", toolkit::TitleColours);
   bool first = true;
   for (const HelpLine& line : kReadlnHelp) {
     addPopupLine(window, 10, line.y, tr(line.text), first ? toolkit::LabelColours : toolkit::WindowColours, 0, "",

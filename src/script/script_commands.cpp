@@ -50,12 +50,6 @@ class Arguments {
 
 }  // namespace
 
-const char* commandName(CommandKind kind) {
-  for (const auto& c : kCommands)
-    if (c.kind == kind) return c.keyword.data();
-  return "unknown";
-}
-
 ScriptCommand parseCommand(std::string_view record) {
   ScriptCommand c;
   size_t blank = record.find(' ', 1);

@@ -108,7 +108,6 @@ struct ScriptCommand {
   int16_t steps = 1, delay = 0;  // move only
 };
 ScriptCommand parseCommand(std::string_view record);
-const char* commandName(CommandKind kind);  // "show", "move", ...
 
 // ---------------------------------------------------------------------------
 // Where records come from.  next() is called only while atEnd() is false and
@@ -186,7 +185,6 @@ class ScriptReader {
   bool readBlock(containers::StringList& lines, containers::StringList& commands, ScriptAttributes& a);
   bool atEnd() const { return atEnd_; }
   const Str& current() const { return record_; }
-  uint32_t currentOffset() const { return offset_; }
 
  private:
   void read();

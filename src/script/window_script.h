@@ -61,7 +61,6 @@ class WindowScript : public ScriptAttributes {
   void noteShown();
 
   ScriptReader& reader() { return reader_; }
-  int sectionNumber() const { return sectionNumber_; }
   // The centring offset of the last layout.
   int textOffset() const { return offset_; }
   // A "window" trace line with the current position and size.

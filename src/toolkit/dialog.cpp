@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keys.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -21,10 +22,6 @@ namespace graph = platform::graph;
 namespace bios = platform::bios;
 
 namespace {
-
-constexpr uint16_t kEscKey = 0x011B;
-
-constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlN = 14, kCtrlO = 15, kCtrlY = 25, kEsc = 27;
 
 // One editable field: a line of the window whose visibleWidth is not 0.
 struct DialogField {
@@ -119,14 +116,14 @@ uint8_t Dialog::run() {
   }
 
   do step();
-  while (key_ != kEnter && key_ != kEsc);
+  while (key_ != input::kEnter && key_ != input::kEsc);
 
   std::vector<std::string> texts;
   for (int i = 1; i <= fieldCount_; ++i) {
     const DialogField f = field(i);
     texts.push_back(withoutTrailingSpaces(f.text.view()).substr(0, f.maxLength));
   }
-  if (key_ == kEnter) writeBack();
+  if (key_ == input::kEnter) writeBack();
   fields_.done();
   input::hidePointerAt(input::pointerX, input::pointerY);
   if (w_.backgroundSaved) {
@@ -174,12 +171,12 @@ void Dialog::step() {
   waitForKey();
 
   switch (key_) {
-    case kBackspace:
-    case kTab:
-    case kEnter:
-    case kCtrlN:
-    case kCtrlO:
-    case kCtrlY:
+    case input::kBackspace:
+    case input::kTab:
+    case input::kEnter:
+    case input::kCtrlN:
+    case input::kCtrlO:
+    case input::kCtrlY:
       isCommand_ = true;
       break;
     default:
@@ -218,7 +215,7 @@ void Dialog::waitForKey() {
       const Button* b = button(input::macroArgA);
       input::movePointer(input::pointerX, input::pointerY, b->x + b->width / 2, b->y + b->height / 2);
     } else if (kind == "E") {
-      key_ = kEsc;
+      key_ = input::kEsc;
       done_ = true;
     } else if (kind == "P") {
       pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
@@ -232,19 +229,19 @@ void Dialog::waitForKey() {
 
 void Dialog::command() {
   switch (key_) {
-    case kTab:
+    case input::kTab:
       commitField();
       currentItem_ = currentItem_ + 1 > itemCount() ? 1 : currentItem_ + 1;
       itemChanged_ = true;
       replaceOnType_ = true;
       break;
-    case kCtrlO:
+    case input::kCtrlO:
       commitField();
       currentItem_ = currentItem_ - 1 < 1 ? itemCount() : currentItem_ - 1;
       itemChanged_ = true;
       replaceOnType_ = true;
       break;
-    case kBackspace:
+    case input::kBackspace:
       if (isField(currentItem_) && !current_.readOnly) {
         const int p = cursorPosition();
         if (p > 1 && static_cast<size_t>(p - 2) < editBuffer_.size()) editBuffer_.erase(static_cast<size_t>(p - 2), 1);
@@ -255,7 +252,7 @@ void Dialog::command() {
         replaceOnType_ = false;
       }
       break;
-    case kCtrlY:
+    case input::kCtrlY:
       if (isField(currentItem_)) {
         current_.savedText.assign(editBuffer_);
         storeField(currentItem_, current_);
@@ -263,17 +260,17 @@ void Dialog::command() {
         editColumn_ = firstVisible_ = 1;
       }
       break;
-    case kCtrlN:
+    case input::kCtrlN:
       if (isField(currentItem_)) {
         editBuffer_ = current_.savedText.str();
         editColumn_ = firstVisible_ = 1;
       }
       break;
-    case kEnter:
+    case input::kEnter:
       if (Button* b = focusedButton(); !buttonClicked_ && b != nullptr) {
         pressButton(*b);
         releaseButton(*b);
-        key_ = (b->pressKey == 0x1C0D || b->pressKey == 0x000D) ? kEnter : 1;
+        key_ = (b->pressKey == input::kEnterKey || b->pressKey == input::kEnter) ? input::kEnter : 1;
       }
       break;
     default:
@@ -370,7 +367,7 @@ void Dialog::toggleFocus() {
 void Dialog::dialogClick(int buttonNumber, int px, int py) {
   input::flushInput();
   if (px < header_.x || px > header_.x + w_.width || py < header_.y || py > header_.y + w_.height) {
-    bios::stuffKey(kEscKey);
+    bios::stuffKey(input::kEscKey);
     return;
   }
   if (buttonNumber == 1) {
@@ -395,7 +392,7 @@ void Dialog::dialogClick(int buttonNumber, int px, int py) {
       }
     }
   }
-  if (buttonNumber == 2) bios::stuffKey(kEscKey);
+  if (buttonNumber == 2) bios::stuffKey(input::kEscKey);
 }
 
 }  // namespace

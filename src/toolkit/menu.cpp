@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keys.h"
 #include "input/macro.h"
 #include "input/pointer.h"
 #include "pacing/pacing.h"
@@ -25,14 +26,8 @@ namespace {
 
 constexpr size_t kMaxEdgeText = 80;
 
-// Keys as the menu compares them: characters, and the second byte of the
-// extended keys.
-constexpr uint8_t kNoKey = 1, kEnter = 13, kEsc = 27;
-constexpr uint8_t kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kDown = 80, kPageDown = 81;
-
-// The same keys as the keyboard puts them into the buffer.
-constexpr uint16_t kEscKey = 0x011B, kEnterKey = 0x1C0D, kCharOneKey = 0x1E01;
-constexpr uint16_t kUpKey = 0x4800, kDownKey = 0x5000;
+// No key yet: the menu reads another.
+constexpr uint8_t kNoKey = 1;
 
 void fillWith(const ColourSet& c) { graph::setFillStyle(c.pattern, c.fill); }
 
@@ -297,25 +292,25 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
     } else if (!kind.empty() && kind[0] == '_' && kind.size() == 2) {
       k = static_cast<uint8_t>(kind[1]);
     } else if (kind == "KU") {
-      k = kUp;
+      k = input::kUp;
     } else if (kind == "KD") {
-      k = kDown;
+      k = input::kDown;
     } else if (kind == "P") {
       pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
     } else if (kind == "E") {
-      k = kEsc;
+      k = input::kEsc;
     }
     pacing::pauseMs(input::stepDelay);
 
     // After a move or a click the highlight stays on.
-    if (kind.empty() || kind[0] != 'M' || k == kUp || k == kDown) drawMenuRow(row, rowColours);
-    if ((k == kUp || k == kPageUp || k == kDown || k == kPageDown) && hScroll > 1) {
+    if (kind.empty() || kind[0] != 'M' || k == input::kUp || k == input::kDown) drawMenuRow(row, rowColours);
+    if ((k == input::kUp || k == input::kPageUp || k == input::kDown || k == input::kPageDown) && hScroll > 1) {
       hScroll = 1;
       drawMenuRow(row, rowColours);
     }
     actOnKey(k);
     discardWaitingKeys();
-  } while (k != kEnter && k != kEsc);
+  } while (k != input::kEnter && k != input::kEsc);
 
   key = k;
   number = item(static_cast<uint16_t>(first + row - 1)).number;
@@ -326,12 +321,12 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
 
 void PickMenu::actOnKey(uint8_t& k) {
   switch (k) {
-    case kEnter:
+    case input::kEnter:
       drawMenuRow(row, highlightRowColours);
       if (runItemAction()) k = kNoKey;  // the menu stays open
       drawMenuRow(row, rowColours);
       break;
-    case kUp:
+    case input::kUp:
       if (row > 1) {
         --row;
       } else if (first > 1) {
@@ -339,7 +334,7 @@ void PickMenu::actOnKey(uint8_t& k) {
         drawRows(2, visibleRows, rowColours);
       }
       break;
-    case kDown:
+    case input::kDown:
       if (row < itemCount && row < visibleRows) {
         ++row;
       } else if (first + visibleRows - 1 < itemCount && row == visibleRows) {
@@ -347,7 +342,7 @@ void PickMenu::actOnKey(uint8_t& k) {
         drawRowsUpwards(visibleRows - 1, 1, rowColours);
       }
       break;
-    case kPageUp:
+    case input::kPageUp:
       if (row > 1) {
         row = 1;
       } else {
@@ -355,7 +350,7 @@ void PickMenu::actOnKey(uint8_t& k) {
         drawRows(1, visibleRows, rowColours);
       }
       break;
-    case kPageDown:
+    case input::kPageDown:
       if (row < visibleRows) {
         row = std::min(itemCount, visibleRows);
       } else {
@@ -364,10 +359,10 @@ void PickMenu::actOnKey(uint8_t& k) {
         drawRowsUpwards(visibleRows - 1, 1, rowColours);
       }
       break;
-    case kLeft:
+    case input::kLeft:
       if (fixedWidth != 0 && hScroll > 1) --hScroll;
       break;
-    case kRight:
+    case input::kRight:
       if (fixedWidth != 0) {
         const int n = fixedWidth / graph::textWidth("A");
         const int length = item(static_cast<uint16_t>(first + row - 1)).text.len;
@@ -399,13 +394,13 @@ bool PickMenu::runItemAction() {
 void PickMenu::handleMenuClick(int16_t button, int16_t px, int16_t py) {
   const int W = boxWidth(), H = boxHeight();
   if (px < x || px > x + W || py < y || py > y + H) {
-    bios::stuffKey(kEscKey);
+    bios::stuffKey(input::kEscKey);
     return;
   }
   if (button == 1) {
     input::hidePointerAt(input::pointerX, input::pointerY);
     const int d = py - y, half = padY / 2;
-    if (d < half) bios::stuffKey(kUpKey);
+    if (d < half) bios::stuffKey(input::kUpKey);
     if (d > half && d < half + contentHeight) {
       const int r = (d - half) / rowPitch() + 1;
       if (r <= itemCount) {
@@ -413,15 +408,15 @@ void PickMenu::handleMenuClick(int16_t button, int16_t px, int16_t py) {
           drawMenuRow(row, rowColours);
           row = static_cast<uint16_t>(r);
           drawMenuRow(row, highlightRowColours);
-          bios::stuffKey(kCharOneKey);
+          bios::stuffKey(input::kCtrlAKey);
         } else {
-          bios::stuffKey(kEnterKey);
+          bios::stuffKey(input::kEnterKey);
         }
       }
     }
-    if (d >= half + contentHeight) bios::stuffKey(kDownKey);
+    if (d >= half + contentHeight) bios::stuffKey(input::kDownKey);
   }
-  if (button == 2) bios::stuffKey(kEscKey);
+  if (button == 2) bios::stuffKey(input::kEscKey);
 }
 
 void PickMenu::closeMenu() {

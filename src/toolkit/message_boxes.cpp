@@ -1,6 +1,7 @@
 // The two ready-made dialogs: the yes/no question and the one-field input box.
 #include <vector>
 
+#include "input/keys.h"
 #include "platform/cp866.h"
 #include "texts/texts.h"
 #include "toolkit/dialog.h"
@@ -11,8 +12,6 @@ using texts::tr;
 
 namespace {
 
-constexpr uint16_t kEnterKey = 0x1C0D;
-constexpr uint16_t kEscKey = 0x011B;
 constexpr uint16_t kBoxButtonDelay = 5;
 
 std::vector<Str> splitAtDollars(const Str& message) {
@@ -33,15 +32,15 @@ void initBoxButton(Button& b, int16_t x, int16_t y, const Str& caption, uint16_t
 
 bool askYesNo(const Str& title, const Str& message) {
   PopupWindow window;
-  initPopup(window, 0, 0, 0, WindowColours, title, TitleColours, "", WindowColours);
+  initPopup(window, 0, 0, FrameStyle::Single, WindowColours, title, TitleColours, "", WindowColours);
   const std::vector<Str> lines = splitAtDollars(message);
   for (size_t n = 0; n < lines.size(); ++n)
     addPopupLine(window, 10, static_cast<int16_t>(n * 10 + 5), lines[n], WindowColours, 10, "", FieldColours, true,
                  NumericChars, 0, 0);
   const auto buttonsY = static_cast<int16_t>(lines.size() * 10 + 15);
   Button yes, no;
-  initBoxButton(yes, 10, buttonsY, tr("  Да  "), kEnterKey);
-  initBoxButton(no, 110, buttonsY, tr(" Нет "), kEscKey);
+  initBoxButton(yes, 10, buttonsY, tr("  Да  "), input::kEnterKey);
+  initBoxButton(no, 110, buttonsY, tr(" Нет "), input::kEscKey);
   addPopupButton(window, yes);
   addPopupButton(window, no);
   drawPopup(window);
@@ -50,15 +49,15 @@ bool askYesNo(const Str& title, const Str& message) {
   doneButton(yes);
   doneButton(no);
   closePopup(window);
-  return key == 13;
+  return key == input::kEnter;
 }
 
 void inputBox(const Str& title, Str& text, uint8_t width, bool editable) {
   Button ok, cancel;
-  initBoxButton(ok, 10, 30, cp("  Ok  "), kEnterKey);
-  initBoxButton(cancel, 110, 30, cp("Cancel"), kEscKey);
+  initBoxButton(ok, 10, 30, cp("  Ok  "), input::kEnterKey);
+  initBoxButton(cancel, 110, 30, cp("Cancel"), input::kEscKey);
   PopupWindow window;
-  initPopup(window, 0, 0, 0, WindowColours, " " + title + " ", WindowColours, "", WindowColours);
+  initPopup(window, 0, 0, FrameStyle::Single, WindowColours, " " + title + " ", WindowColours, "", WindowColours);
   addPopupButton(window, ok);
   addPopupButton(window, cancel);
   addPopupLine(window, 0, 7, "", WindowColours, 10, text, FieldColours, !editable, AnyChar, width, 255);
@@ -69,7 +68,7 @@ void inputBox(const Str& title, Str& text, uint8_t width, bool editable) {
   closePopup(window);
   doneButton(ok);
   doneButton(cancel);
-  if (key == 27) text.clear();
+  if (key == input::kEsc) text.clear();
 }
 
 }  // namespace velt::toolkit

@@ -44,7 +44,7 @@ void placeButtons(PopupWindow& w, const PopupHeader& h, int buttonWidthSum) {
 
 }  // namespace
 
-void initPopup(PopupWindow& window, int16_t x, int16_t y, uint8_t frameStyle, ColourSet colours, const Str& title,
+void initPopup(PopupWindow& window, int16_t x, int16_t y, FrameStyle frameStyle, ColourSet colours, const Str& title,
                ColourSet titleColours, const Str& footer, ColourSet footerColours) {
   if (input::playbackMode) input::ensurePointerSprites();
   window.items.done();
@@ -177,8 +177,9 @@ void drawPopup(PopupWindow& window) {
   graph::setColour(h.colours.ink);
   fillWith(h.colours);
   graph::bar(x, y, x + w.width, y + w.height);
-  if (h.frameStyle == 0 || h.frameStyle == 2) graph::rectangle(x + 4, y + 4, x + w.width - 4, y + w.height - 4);
-  if (h.frameStyle == 1 || h.frameStyle == 2) {
+  if (h.frameStyle == FrameStyle::Single || h.frameStyle == FrameStyle::Triple)
+    graph::rectangle(x + 4, y + 4, x + w.width - 4, y + w.height - 4);
+  if (h.frameStyle == FrameStyle::Double || h.frameStyle == FrameStyle::Triple) {
     graph::rectangle(x + 3, y + 3, x + w.width - 3, y + w.height - 3);
     graph::rectangle(x + 5, y + 5, x + w.width - 5, y + w.height - 5);
   }

@@ -15,10 +15,14 @@
 
 namespace velt::toolkit {
 
+// The lines inside a window's edge: one at inset 4, two at insets 3 and 5, all
+// three, or none.
+enum class FrameStyle : uint8_t { Single = 0, Double = 1, Triple = 2, None = 3 };
+
 // Record 1 of a window's items.
 struct PopupHeader {
-  int16_t x, y;                // top-left corner on the screen
-  uint8_t frameStyle;          // 0 single line, 1 double line, 2 three lines, other: none
+  int16_t x, y;  // top-left corner on the screen
+  FrameStyle frameStyle;
   ColourSet colours;           // ink = frame, fill and pattern of the body, extra = shadow
   containers::ShortStr title;  // at most 80 characters
   ColourSet titleColours;
@@ -53,7 +57,7 @@ struct PopupWindow {
   int16_t width = 0, height = 0;  // without the shadow; set by drawPopup
 };
 
-void initPopup(PopupWindow& window, int16_t x, int16_t y, uint8_t frameStyle, ColourSet colours, const Str& title,
+void initPopup(PopupWindow& window, int16_t x, int16_t y, FrameStyle frameStyle, ColourSet colours, const Str& title,
                ColourSet titleColours, const Str& footer, ColourSet footerColours);
 void addPopupLine(PopupWindow& window, int16_t x, int16_t y, const Str& label, ColourSet labelColours, uint8_t gap,
                   const Str& input, ColourSet inputColours, bool readOnly, const CharSet& allowedChars, uint8_t width,

@@ -59,9 +59,10 @@ bool expectedEnd(const platform::dos::ProgramEnd& end) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  // 1 KiB to 512 KiB in steps of an odd size, so that every remainder modulo 8
-  // comes up: below about 30 KiB the popups' backgrounds go to files.
-  const uint32_t heap = 1024u + 2053u * data[0];
+  // 2 KiB (what the pointer images need) to 512 KiB in steps of an odd size, so
+  // that every remainder modulo 8 comes up: below about 30 KiB the popups'
+  // backgrounds go to files.
+  const uint32_t heap = 2048u + 2053u * data[0];
   const uint8_t shape = data[1];
   const std::string macro(reinterpret_cast<const char*>(data + 2), std::min<size_t>(size - 2, 255));
   fuzz::powerOn(heap);

@@ -101,6 +101,12 @@ TEST(OutputFiles, AWriteThatFailsLaterEndsTheRunNamingTheFile) {
     EXPECT_EQ(r.err.find("written to"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(dir.path()));
   }
+  // The narration on a full standard output.
+  auto narrated =
+      runProcess("/bin/sh", {"-c", veltdemo() + " --headless --narrate --dir " + dir.path().string() + " >/dev/full"});
+  EXPECT_EQ(narrated.exitCode, 1) << narrated.err;
+  EXPECT_NE(narrated.err.find("standard output (--narrate): No space left on device"), std::string::npos)
+      << narrated.err;
   // A snapshot whose directory went away during the run: the run stops at
   // once, in order, and says which file it was.
   fs::create_directory(dir.path() / "shots");

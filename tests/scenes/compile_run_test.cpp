@@ -39,14 +39,14 @@ class CompileRunTest : public DebuggerSceneTest {
   }
 
   // The report as the scene's final wait begins: text rows 20, 21 and 22.
-  std::vector<std::string> compileWatching(uint8_t kind, CounterWatch& watch) {
+  std::vector<std::string> compileWatching(Build build, CounterWatch& watch) {
     std::vector<std::string> report;
     onEvent_ = [&](const json& e) {
       if (e["ev"] == "wait" && e.value("from", "") == "report")
         for (int row = 20; row <= 22; ++row) report.push_back(graphicsText(row));
     };
     platform::clock::install(nullptr, &watch);
-    compileScene(kind);
+    compileScene(build);
     platform::clock::install(nullptr, nullptr);
     return report;
   }
@@ -68,7 +68,7 @@ class CompileRunTest : public DebuggerSceneTest {
   }
 
   // The text screen while the program's last line waits its 3 seconds.
-  std::vector<std::string> runScreen(uint8_t kind) {
+  std::vector<std::string> runScreen(Build build) {
     std::vector<std::string> rows;
     onEvent_ = [&](const json& e) {
       if (e["ev"] == "wait" && e["seconds"] == 3 && rows.empty()) {
@@ -78,7 +78,7 @@ class CompileRunTest : public DebuggerSceneTest {
         for (uint32_t i = 1; i < kTextScreenBytes; i += 2) lightGrey = lightGrey && mem[i] == 0x07;
       }
     };
-    programRunScene(kind);
+    programRunScene(build);
     return rows;
   }
 
@@ -102,7 +102,7 @@ TEST_F(CompileRunTest, TheDebugBuildCountsInFiveRangesAndShowsItsReportTenSecond
   }();
   CounterWatch watch;
 
-  const auto report = compileWatching(1, watch);
+  const auto report = compileWatching(Build::Debugging, watch);
 
   EXPECT_EQ(report, (std::vector<std::string>{kCompilerBanner, "ROOT.PAS(142)",
                                               "142 lines, 8.8 seconds, 88928 bytes code, 20422 bytes data."}));
@@ -126,7 +126,7 @@ TEST_F(CompileRunTest, TheDebugBuildCountsInFiveRangesAndShowsItsReportTenSecond
 TEST_F(CompileRunTest, TheOptimisedBuildHasNoCounterWaitsHalfASecondAndShowsItsReportFour) {
   CounterWatch watch;
 
-  const auto report = compileWatching(2, watch);
+  const auto report = compileWatching(Build::Optimised, watch);
 
   EXPECT_EQ(report, (std::vector<std::string>{kCompilerBanner, "ROOT.PAS(107)",
                                               "107 lines, 0.9 seconds, 6848 bytes code, 954 bytes data."}));
@@ -138,7 +138,7 @@ TEST_F(CompileRunTest, TheOptimisedBuildHasNoCounterWaitsHalfASecondAndShowsItsR
 }
 
 TEST_F(CompileRunTest, ThePlainRunShowsTwoRoundsWithTheRootsAndItsRunTime) {
-  const auto rows = runScreen(2);
+  const auto rows = runScreen(Build::Optimised);
 
   ASSERT_EQ(rows.size(), 25u);
   const std::vector<std::string> dialogue{
@@ -165,7 +165,7 @@ TEST_F(CompileRunTest, ThePlainRunShowsTwoRoundsWithTheRootsAndItsRunTime) {
 }
 
 TEST_F(CompileRunTest, TheDebuggingRunShowsWhatTheStopsRevealedAndItsRunTime) {
-  const auto rows = runScreen(1);
+  const auto rows = runScreen(Build::Debugging);
 
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], "Решение квадратных уравнений вида A*X^2+B*X+C=0");

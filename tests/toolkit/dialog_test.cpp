@@ -59,7 +59,7 @@ class DialogTest : public ToolkitTest {
     initButton(b.ok, 10, 30, "  Ok  ", ButtonColours, ButtonColours, 0x1C0D, 0, 3);
     initButton(b.cancel, 110, 30, "Cancel", ButtonColours, ButtonColours, 0x011B, 0, 3);
     b.ok.delay = b.cancel.delay = 5;
-    initPopup(b.window, 0, 0, 0, WindowColours, " Box ", WindowColours, "", WindowColours);
+    initPopup(b.window, 0, 0, FrameStyle::Single, WindowColours, " Box ", WindowColours, "", WindowColours);
     addPopupButton(b.window, b.ok);
     addPopupButton(b.window, b.cancel);
     int16_t y = 7;

@@ -20,7 +20,7 @@ class PopupTest : public ToolkitTest {
     ToolkitTest::TearDown();
   }
 
-  void open(uint8_t frameStyle = 0, const Str& title = "") {
+  void open(FrameStyle frameStyle = FrameStyle::Single, const Str& title = "") {
     initPopup(window_, 0, 0, frameStyle, WindowColours, title, TitleColours, "", WindowColours);
   }
 
@@ -49,7 +49,7 @@ TEST_F(PopupTest, AnEmptyWindowIs21By23AndCentred) {
 TEST_F(PopupTest, AWideTitleSetsTheWidth) {
   const Str title(30, 'T');
   const ColourSet titleColours{14, 5, 1, 0};
-  initPopup(window_, 0, 0, 0, WindowColours, title, titleColours, "", WindowColours);
+  initPopup(window_, 0, 0, FrameStyle::Single, WindowColours, title, titleColours, "", WindowColours);
   addPopupLine(window_, 0, 0, "short", LabelColours, 0, "", FieldColours, false, AnyChar, 0, 0);
   drawPopup(window_);
   EXPECT_EQ(window_.width, 30 * 8 + 20);
@@ -63,18 +63,20 @@ TEST_F(PopupTest, AWideTitleSetsTheWidth) {
 }
 
 TEST_F(PopupTest, TitlesAndFootersAreCutTo80Characters) {
-  initPopup(window_, 0, 0, 0, WindowColours, Str(100, 'a'), TitleColours, Str(90, 'b'), WindowColours);
+  initPopup(window_, 0, 0, FrameStyle::Single, WindowColours, Str(100, 'a'), TitleColours, Str(90, 'b'), WindowColours);
   EXPECT_EQ(popupHeader(window_).title.len, 80);
   EXPECT_EQ(popupHeader(window_).footer.len, 80);
 }
 
 TEST_F(PopupTest, FrameStylesDrawTheirLinesAtInsetsThreeToFive) {
   struct Case {
-    uint8_t style;
+    FrameStyle style;
     bool at3, at4, at5;
   };
-  const Case cases[] = {
-      {0, false, true, false}, {1, true, false, true}, {2, true, true, true}, {3, false, false, false}};
+  const Case cases[] = {{FrameStyle::Single, false, true, false},
+                        {FrameStyle::Double, true, false, true},
+                        {FrameStyle::Triple, true, true, true},
+                        {FrameStyle::None, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.style));
     paint(kDesktop);
@@ -163,7 +165,7 @@ TEST_F(PopupTest, UnspreadButtonsKeepTheirOwnPlaces) {
 TEST_F(PopupTest, ClosingPutsTheScreenBack) {
   for (int x = 0; x < 640; x += 7) graph::putPixel(x, (x * 3) % 350, 14);
   const auto before = screenPixels();
-  open(2, "Title");
+  open(FrameStyle::Triple, "Title");
   addPopupLine(window_, 0, 0, "text", LabelColours, 0, "", FieldColours, false, AnyChar, 0, 0);
   drawPopup(window_);
   EXPECT_NE(screenPixels(), before);
@@ -186,7 +188,7 @@ TEST_F(PopupTest, DrawingKeepsTheCallersSettingsAndViewport) {
   graph::setViewPort(10, 20, 300, 200, false);
   graph::setColour(9);
   graph::setTextJustify(graph::RightText, graph::BottomText);
-  open(0, "Title");
+  open(FrameStyle::Single, "Title");
   drawPopup(window_);
   closePopup(window_);
   const graph::ViewPort vp = graph::getViewSettings();
@@ -247,7 +249,7 @@ class ShortMemoryTest : public PopupTest {
 
   // A window whose background image needs more than half of the largest block.
   void openLarge() {
-    open(0, "Large");
+    open(FrameStyle::Single, "Large");
     for (int i = 0; i < 8; ++i)
       addPopupLine(window_, 0, static_cast<int16_t>(i * 10), Str(36, 'w'), LabelColours, 0, "", FieldColours, false,
                    AnyChar, 0, 0);

@@ -41,7 +41,8 @@ int main() {
     settings.trace = params.trace;
     settings.holdAtTitle = first;
     host::runCore(
-        options, setup, [&settings] { return std::make_unique<host::web::WebHost>(settings); }, [] { runDemo(); });
+        options, setup, [&settings] { return std::make_unique<host::web::WebHost>(settings); },
+        [] { velt::driver::runDemo(); });
     waitForPlay();
   }
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "driver/edition.h"
+
 namespace host::web {
 namespace {
 
@@ -60,12 +62,22 @@ bool applyClock(const std::string& value, WebParams& params, std::string& error)
   return true;
 }
 
+bool applyLang(const std::string& value, WebParams& params, std::string& error) {
+  if (!velt::driver::isEditionLanguage(value)) {
+    error = "there is no '" + value + "' edition";
+    return false;
+  }
+  params.options.lang = value;
+  return true;
+}
+
 }  // namespace
 
 const std::vector<ParamRow>& paramTable() {
   static const std::vector<ParamRow> table = {
       {"seed", "fixed seed of the random numbers (a repeatable run)", applySeed},
       {"clock", "time of day at power-on, HH:MM:SS", applyClock},
+      {"lang", "the edition: ru (the original, the default) or en", applyLang},
       {"virtual", "1: virtual time, as fast as the page allows (for tests)",
        [](const std::string& v, WebParams& p, std::string& e) { return applyFlag(v, p.virtualTime, e); }},
       {"trace", "1: each trace line shown in the page and kept in veltdemo.trace",

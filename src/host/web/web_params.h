@@ -1,4 +1,4 @@
-// The page's settings from its address: ?seed=N&clock=HH:MM:SS&virtual=1&trace=1.
+// The page's settings from its address: ?seed=N&clock=HH:MM:SS&lang=en&virtual=1&trace=1.
 // Every parameter is one row of a table (name, what it sets, what it means), so
 // that a new one is one more row.
 #pragma once
@@ -12,7 +12,7 @@
 namespace host::web {
 
 struct WebParams {
-  Options options;           // the machine: seed, time of day
+  Options options;           // the machine: seed, time of day, the edition's language
   bool virtualTime = false;  // as fast as the page allows, for tests
   bool trace = false;        // the trace lines shown in the page and kept in veltdemo.trace
 };

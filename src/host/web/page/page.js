@@ -195,18 +195,21 @@
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
 
-  // The program's files: the window script next to the page, read before it starts.
+  // The program's files: the window scripts next to the page, the original's and
+  // the English edition's (?lang=en), read before it starts.
   window.Module = {
     preRun: [() => {
       const FS = Module.FS;
       FS.mkdir('/data');
       FS.mkdir('/dos');
-      Module.addRunDependency('veltdemo.win');
-      fetch('veltdemo.win')
-          .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
-          .then((bytes) => FS.writeFile('/data/veltdemo.win', new Uint8Array(bytes)))
-          .catch((error) => console.warn('veltdemo: no window script:', error))
-          .finally(() => Module.removeRunDependency('veltdemo.win'));
+      for (const script of ['veltdemo.win', 'veltdemo.en.win']) {
+        Module.addRunDependency(script);
+        fetch(script)
+            .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
+            .then((bytes) => FS.writeFile('/data/' + script, new Uint8Array(bytes)))
+            .catch((error) => console.warn('veltdemo: no window script ' + script + ':', error))
+            .finally(() => Module.removeRunDependency(script));
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -1,11 +1,13 @@
-// Texts that the screen gives a fixed width, in each language: the configuration
-// items keep their 45 columns with the value right-aligned, and the statistics
-// panel's labels end before their figures.
+// The screens' texts in each language: the configuration items keep their 45
+// columns with the value right-aligned, the statistics panel's labels end before
+// their figures, and the sample program's source lines that the debugger shows
+// hold the very texts that the program then writes.
 
 #include <string>
 #include <vector>
 
 #include "debugger_scene_fixture.h"
+#include "scenes/compile_run.h"
 #include "scenes/configuration.h"
 #include "scenes/statistics.h"
 #include "texts/texts.h"
@@ -22,7 +24,7 @@ size_t columns(const std::string& utf8) {
   return n;
 }
 
-class FixedWidthsTest : public DebuggerSceneTest, public testing::WithParamInterface<std::string> {
+class EditionTextsTest : public DebuggerSceneTest, public testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     DebuggerSceneTest::SetUp();
@@ -37,7 +39,7 @@ class FixedWidthsTest : public DebuggerSceneTest, public testing::WithParamInter
   }
 };
 
-TEST_P(FixedWidthsTest, ConfigurationItemsKeepTheirColumnsWhicheverValueTheyShow) {
+TEST_P(EditionTextsTest, ConfigurationItemsKeepTheirColumnsWhicheverValueTheyShow) {
   input::macroText = "_\x1B";
   configurationMenu();
   const auto items = events("menu", "open").back()["items"].get<std::vector<std::string>>();
@@ -67,7 +69,7 @@ TEST_P(FixedWidthsTest, ConfigurationItemsKeepTheirColumnsWhicheverValueTheyShow
   }
 }
 
-TEST_P(FixedWidthsTest, StatisticsLabelsEndBeforeTheFiguresOfTheirRow) {
+TEST_P(EditionTextsTest, StatisticsLabelsEndBeforeTheFiguresOfTheirRow) {
   const auto texts = statisticsTexts("ROOT", "09:07:05", 409600);
   for (const StatisticsText& t : texts) {
     const int end = t.x + graph::textWidth(t.text);
@@ -79,7 +81,41 @@ TEST_P(FixedWidthsTest, StatisticsLabelsEndBeforeTheFiguresOfTheirRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FixedWidthsTest, testing::Values("ru", "en"));
+// The source bar's pixels: the 8 x 8 font's row at y 320, from x 10.
+std::vector<uint8_t> sourceLinePixels() {
+  std::vector<uint8_t> p;
+  for (int y = 320; y < 328; ++y)
+    for (int x = 10; x < 630; ++x) p.push_back(ega::pixel(0, x, y));
+  return p;
+}
+
+TEST_P(EditionTextsTest, TheDebuggerShowsTheLinesThatWriteWhatTheProgramPrints) {
+  std::vector<std::vector<uint8_t>> stops;  // the source bar at each debugger stop
+  std::vector<std::string> screen;          // the text screen at the run's end
+  onEvent_ = [&](const json& e) {
+    if (e["ev"] == "menu" && e["op"] == "open" && e["items"].size() == 4) stops.push_back(sourceLinePixels());
+    if (e["ev"] == "wait" && e["seconds"] == 3 && screen.empty())
+      for (int r = 0; r < 25; ++r) screen.push_back(textRow(r));
+  };
+  programRunScene(Build::Debugging);
+  ASSERT_GE(stops.size(), 2u);
+  ASSERT_EQ(screen.size(), 25u);
+
+  // The first two stops are at the writeln lines of the two texts on rows 1 and 2.
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(screen[n]);
+    EXPECT_FALSE(screen[n].empty());
+    graph::setFillStyle(graph::SolidFill, 1);
+    graph::bar(0, 300, 639, 349);
+    graph::setTextStyle(graph::DefaultFont, graph::HorizDir, 1);
+    graph::setTextJustify(graph::LeftText, graph::TopText);
+    graph::setColour(15);
+    graph::outTextXY(10, 320, "writeln('" + cp(screen[n]) + "');");
+    EXPECT_TRUE(sourceLinePixels() == stops[n]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditionTextsTest, testing::Values("ru", "en"));
 
 }  // namespace
 }  // namespace scenes_test
