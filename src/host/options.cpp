@@ -168,17 +168,6 @@ std::optional<std::string> cacheDirectory(std::string& error) {
   return dir.string();
 }
 
-std::optional<uint32_t> parseClock(const std::string& text, std::string& error) {
-  unsigned h = 0, m = 0, s = 0;
-  char tail = 0;
-  if (text.size() != 8 || std::sscanf(text.c_str(), "%2u:%2u:%2u%c", &h, &m, &s, &tail) != 3 || !isDigit(text[0]) ||
-      !isDigit(text[3]) || !isDigit(text[6]) || h > 23 || m > 59 || s > 59) {
-    error = "'" + text + "' is not a time of day HH:MM:SS";
-    return std::nullopt;
-  }
-  return h * 3600 + m * 60 + s;
-}
-
 std::optional<Options> parseOptions(int argc, const char* const* argv, int& exitCode) {
   Options o;
   CLI::App app{

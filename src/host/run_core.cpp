@@ -56,7 +56,9 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   powerOnFor(options, setup);
 
   std::unique_ptr<RunHost> host = makeHost();
-  TimeControls controls(static_cast<bool>(setup.resetProgram));
+  // The program powers on again with the machine (velt::resetProgram), so a
+  // seek may go back.
+  TimeControls controls(true);
   host->attach(controls);
   std::string error;
   if (!host->start(error)) {
@@ -89,7 +91,6 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
     platform::clock::install(&source, nullptr);
     dos::runExitActions();
     powerOnFor(options, setup);
-    setup.resetProgram();
     controls.restarted();
     host->powerCycled();
     platform::clock::install(&source, &attendant);

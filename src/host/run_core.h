@@ -20,9 +20,6 @@ struct RunSetup {
   std::string dataDirectory;
   // The directory the program was started from (its own directory in DOS terms).
   std::string programDirectory;
-  // Puts the program's own state back to its start, right after a power-on; empty
-  // when the program cannot run twice in one process (then no seek goes back).
-  std::function<void()> resetProgram;
 };
 
 class TimeControls;

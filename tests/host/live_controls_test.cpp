@@ -1,7 +1,7 @@
 // The viewer's time controls in a real X window, with keys typed by a real X
 // client: pause, the next and the previous chapter, the start of the tour, the
 // speed, the screenshot and the volume.  The program is a small one of six
-// sections, each a colour for six seconds, that notes the machine and the wall
+// sections, each a colour for twenty seconds, that notes the machine and the wall
 // time of every tenth of a second.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   std::vector<Tick> ticks;
   std::atomic<bool> sawPause{false}, sawResume{false}, sawNext{false}, sawBack{false}, sawVolume{false};
   double nextSeconds = 99;
-  Clock::time_point pausedFrom, pausedUntil, fastFrom;
+  Clock::time_point pausedFrom, pausedUntil, nextFrom, fastFrom;
   std::thread viewer([&] {
     auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
     const std::string window = found.out.substr(0, found.out.find('\n'));
@@ -66,7 +66,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("p");
     sawResume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) == 0; });
 
-    const auto before = Clock::now();
+    const auto before = nextFrom = Clock::now();
     key("Right");
     sawNext = waitForPicture(x, shot, shows(kGreen));
     nextSeconds = std::chrono::duration<double>(Clock::now() - before).count();
@@ -93,16 +93,14 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   o.mute = true;
   o.dir = dir.path().string();
   o.traceFile = dir.file("t.jsonl");
-  host::RunSetup setup;
-  setup.resetProgram = [] {};  // the program keeps nothing between runs
-  const int code = host::runHosted(o, setup, [&] {
+  const int code = host::runHosted(o, {}, [&] {
     velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int section = 1; section <= 6; ++section) {
       platform::trace::Event("section").utf8("op", "begin").num("n", section).emit();
       graph::setFillStyle(graph::SolidFill, section);
       graph::bar(0, 0, 639, 349);
-      for (int i = 0; i < 60; ++i) {
+      for (int i = 0; i < 200; ++i) {
         platform::clock::delayMs(100);
         ticks.push_back({Clock::now(), platform::clock::peek()});
       }
@@ -123,15 +121,33 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     }
   }
   EXPECT_TRUE(pauseSpanned);
-  // Section 2 came at once, not after the rest of section 1's six seconds.
-  EXPECT_LT(nextSeconds, 2.0);
-  // At four times the speed, ticks come four times as often.
-  int fastTicks = 0;
+  // Section 2 came at once: the rest of section 1, seconds of machine time,
+  // passed in a moment of wall time.
+  std::vector<Tick> afterRight;
   for (const Tick& t : ticks) {
-    fastTicks +=
-        t.wall > fastFrom + std::chrono::milliseconds(100) && t.wall < fastFrom + std::chrono::milliseconds(900);
+    if (t.wall > nextFrom && t.wall < fastFrom) afterRight.push_back(t);
   }
-  EXPECT_GT(fastTicks, 16);
+  bool jumped = false;
+  for (size_t i = 0, j = 0; j < afterRight.size(); ++j) {
+    while (afterRight[j].wall - afterRight[i].wall > std::chrono::milliseconds(500)) ++i;
+    jumped = jumped || afterRight[j].machine - afterRight[i].machine > 2'000'000;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_LT(nextSeconds, 5.0);
+  // At four times the speed machine time runs four times as fast as the wall's.
+  const Tick* first = nullptr;
+  const Tick* last = nullptr;
+  for (const Tick& t : ticks) {
+    if (t.wall > fastFrom + std::chrono::milliseconds(100) && t.wall < fastFrom + std::chrono::milliseconds(900)) {
+      if (!first) first = &t;
+      last = &t;
+    }
+  }
+  ASSERT_TRUE(first && last && first != last);
+  const double rate = static_cast<double>(last->machine - first->machine) / 1e6 /
+                      std::chrono::duration<double>(last->wall - first->wall).count();
+  EXPECT_GT(rate, 3.0);
+  EXPECT_LT(rate, 5.0);
 
   const auto trace = readTrace(o.traceFile);
   std::vector<int> sections;

@@ -1,7 +1,7 @@
 // What the page's tests share: the built site served on 127.0.0.1, Debian's
 // Chromium started headless with a fresh profile, the native headless runner for
 // the reference, and a PNG reader for its snapshots.
-import {spawn, execFileSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -68,31 +68,26 @@ export async function waitForState(page, state, timeout = 60000) {
   await page.waitForFunction((s) => window.veltdemo && window.veltdemo.state === s, {timeout, polling: 20}, state);
 }
 
-// The native headless runner's trace for the same machine, as lines.
-export function headlessTrace(args) {
+// A run of the native headless runner: its trace lines and its snapshots at
+// `snapAt` seconds (RGBA), for the same machine as the page's.
+export function headlessRun(args, snapAt = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'veltdemo-dos-'));
   const trace = path.join(dir, 'trace.jsonl');
-  execFileSync(veltdemo, ['--headless', '--dir', dir, '--trace', trace, ...args], {stdio: ['ignore', 'ignore', 'pipe']});
-  const lines = fs.readFileSync(trace, 'utf8').trimEnd().split('\n');
-  fs.rmSync(dir, {recursive: true, force: true});
-  return lines;
-}
-
-// The headless runner's snapshot at `seconds`, as RGBA.
-export function headlessSnapshot(seconds, args) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'veltdemo-dos-'));
-  const file = path.join(dir, 'snap.png');
-  execFileSync(veltdemo, ['--headless', '--dir', dir, '--snap-at', `${seconds}=${file}`, ...args],
+  const snaps = snapAt.flatMap((t, i) => ['--snap-at', `${t}=${path.join(dir, `snap${i}.png`)}`]);
+  execFileSync(veltdemo, ['--headless', '--dir', dir, '--trace', trace, ...snaps, ...args],
       {stdio: ['ignore', 'ignore', 'pipe']});
-  const image = readPng(fs.readFileSync(file));
+  const run = {
+    trace: fs.readFileSync(trace, 'utf8').trimEnd().split('\n'),
+    snapshots: snapAt.map((t, i) => readPng(fs.readFileSync(path.join(dir, `snap${i}.png`)))),
+  };
   fs.rmSync(dir, {recursive: true, force: true});
-  return image;
+  return run;
 }
 
-// An 8-bit RGB or RGBA PNG without interlacing (what the snapshots are), as RGBA.
+// A non-interlaced PNG (the snapshots are 4-bit palette pictures), as RGBA.
 export function readPng(bytes) {
   let offset = 8;
-  let width = 0, height = 0, colourType = 0;
+  let width = 0, height = 0, depth = 0, colourType = 0, palette = null;
   const data = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
@@ -101,25 +96,29 @@ export function readPng(bytes) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      depth = body[8];
       colourType = body[9];
+      if (body[12] !== 0) throw new Error('interlaced PNGs are not read here');
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       data.push(body);
     }
     offset += 12 + length;
   }
-  const channels = {2: 3, 6: 4}[colourType];
-  if (!channels) throw new Error(`PNG colour type ${colourType} not read here`);
+  const channels = {0: 1, 2: 3, 3: 1, 6: 4}[colourType];
+  if (!channels || (colourType !== 3 && depth !== 8)) throw new Error(`PNG type ${colourType}/${depth} not read here`);
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(width * height * channels);
+  const stride = Math.ceil((width * channels * depth) / 8);
+  const step = Math.max(1, (channels * depth) / 8);  // the filters' byte distance
+  const lines = Buffer.alloc(height * stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const a = x >= step ? lines[y * stride + x - step] : 0;
+      const b = y > 0 ? lines[(y - 1) * stride + x] : 0;
+      const c = x >= step && y > 0 ? lines[(y - 1) * stride + x - step] : 0;
       let v = line[x];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -128,15 +127,34 @@ export function readPng(bytes) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      pixels[y * stride + x] = v & 255;
+      lines[y * stride + x] = v & 255;
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    for (let k = 0; k < 3; ++k) rgba[i * 4 + k] = pixels[i * channels + k];
-    rgba[i * 4 + 3] = channels === 4 ? pixels[i * channels + 3] : 255;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const o = (y * width + x) * 4;
+      if (colourType === 3) {
+        const bit = x * depth;
+        const index = (lines[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        palette.copy(rgba, o, index * 3, index * 3 + 3);
+        rgba[o + 3] = 255;
+      } else {
+        const i = y * stride + x * channels;
+        for (let k = 0; k < 3; ++k) rgba[o + k] = lines[i + (channels >= 3 ? k : 0)];
+        rgba[o + 3] = channels === 4 ? lines[i + 3] : 255;
+      }
+    }
   }
   return {width, height, rgba};
+}
+
+// Where screenshots of the page go when VELT_WEB_SHOTS names a directory.
+export async function screenshot(page, name) {
+  const dir = process.env.VELT_WEB_SHOTS;
+  if (!dir) return;
+  fs.mkdirSync(dir, {recursive: true});
+  await page.screenshot({path: path.join(dir, `${name}.png`)});
 }
 
 // The canvas's 640 x 350 picture, as RGBA.
@@ -156,4 +174,3 @@ export function withoutStart(lines) {
   return lines.filter((line) => !line.includes('"ev":"start"'));
 }
 
-export {spawn};

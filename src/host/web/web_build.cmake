@@ -10,16 +10,14 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# All of /usr/include would clash with emscripten's own headers: the two
-# header-only libraries the build uses get a directory of their own.
+# All of /usr/include would clash with emscripten's own headers: the
+# header-only nlohmann-json gets a directory of its own.
 set(VELT_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${VELT_WEB_INCLUDE})
-foreach(lib nlohmann CLI)
-  if(NOT EXISTS /usr/include/${lib})
-    message(FATAL_ERROR "/usr/include/${lib} is missing: install nlohmann-json3-dev and libcli11-dev")
-  endif()
-  file(CREATE_LINK /usr/include/${lib} ${VELT_WEB_INCLUDE}/${lib} SYMBOLIC)
-endforeach()
+if(NOT EXISTS /usr/include/nlohmann)
+  message(FATAL_ERROR "/usr/include/nlohmann is missing: install nlohmann-json3-dev")
+endif()
+file(CREATE_LINK /usr/include/nlohmann ${VELT_WEB_INCLUDE}/nlohmann SYMBOLIC)
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${VELT_WEB_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)

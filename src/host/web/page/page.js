@@ -46,6 +46,7 @@
     audio: null,
     ready: new Promise((resolve) => { readyResolve = resolve; }),
     lastEnd: null,
+    get toneHz() { return toneHz; },
 
     // For tests and the controls: hold the program when machine time reaches
     // `seconds`; resolves with the machine time it is held at.
@@ -89,6 +90,7 @@
       if (waiter) waiter.resolve(seconds);
     },
     runStarted() {
+      if (veltdemo.firstRunMs === undefined) veltdemo.firstRunMs = performance.now();
       veltdemo.trace = [];
       tracePre.textContent = '';
       setSound(true);
@@ -138,6 +140,7 @@
   function playAgain() {
     startAudio();
     if (!REPLAY_IN_PAGE) {
+      location.hash = 'play';
       location.reload();
       return;
     }
@@ -182,6 +185,11 @@
   });
 
   playButton.addEventListener('click', play);
+  // "Play again" by loading the page anew starts at once.
+  if (location.hash === '#play') {
+    history.replaceState(null, '', location.pathname + location.search);
+    play();
+  }
   againButton.addEventListener('click', playAgain);
   soundButton.addEventListener('click', () => {
     if (!playing()) return;
@@ -196,19 +204,21 @@
   }
 
   // The program's files: the window scripts next to the page, the original's and
-  // the English edition's (?lang=en), read before it starts.
+  // the English edition's (?lang=en), read before it starts (index.html preloads
+  // the original's).
+  const scripts = ['veltdemo.win', 'veltdemo.en.win'];
   window.Module = {
     preRun: [() => {
       const FS = Module.FS;
       FS.mkdir('/data');
       FS.mkdir('/dos');
-      for (const script of ['veltdemo.win', 'veltdemo.en.win']) {
-        Module.addRunDependency(script);
-        fetch(script)
+      for (const name of scripts) {
+        Module.addRunDependency(name);
+        fetch(name, {credentials: 'same-origin'})
             .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
-            .then((bytes) => FS.writeFile('/data/' + script, new Uint8Array(bytes)))
-            .catch((error) => console.warn('veltdemo: no window script ' + script + ':', error))
-            .finally(() => Module.removeRunDependency(script));
+            .then((bytes) => FS.writeFile('/data/' + name, new Uint8Array(bytes)))
+            .catch((error) => console.warn('veltdemo: no window script ' + name + ':', error))
+            .finally(() => Module.removeRunDependency(name));
       }
     }],
     print: (text) => console.log(text),
