@@ -34,8 +34,13 @@ void powerOnFor(const Options& options, const RunSetup& setup) {
   platform::powerOn(machineConfig(options));
   velt::resetProgram();
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty())
-    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
+  const std::string scriptName = velt::driver::scriptFileNameFor(options.lang);
+  const std::string watched = setup.scriptDirectory ? setup.scriptDirectory() : std::string();
+  if (!watched.empty()) {
+    dos::setReadOnlyFallback(scriptName, watched, true);
+  } else if (!setup.dataDirectory.empty()) {
+    dos::setReadOnlyFallback(scriptName, setup.dataDirectory);
+  }
 }
 
 }  // namespace
