@@ -16,9 +16,6 @@
   const player = document.getElementById('player');
   const tracePre = document.getElementById('trace');
 
-  // Until the program can be powered on again inside the page, "play again"
-  // loads the page anew.
-  const REPLAY_IN_PAGE = false;
   // Tones sound this long after the program switched them, so that the rhythm
   // survives the audio thread's block size.
   const TONE_LATENCY_S = 0.03;
@@ -137,13 +134,10 @@
     });
   }
 
+  // The machine is powered on again in the page and the tour starts at once.
   function playAgain() {
+    if (veltdemo.state !== 'ended') return;
     startAudio();
-    if (!REPLAY_IN_PAGE) {
-      location.hash = 'play';
-      location.reload();
-      return;
-    }
     endScreen.hidden = true;
     veltdemo.state = 'playing';
     veltdemo.events.push({type: 'play'});
@@ -185,11 +179,6 @@
   });
 
   playButton.addEventListener('click', play);
-  // "Play again" by loading the page anew starts at once.
-  if (location.hash === '#play') {
-    history.replaceState(null, '', location.pathname + location.search);
-    play();
-  }
   againButton.addEventListener('click', playAgain);
   soundButton.addEventListener('click', () => {
     if (!playing()) return;
