@@ -44,22 +44,37 @@ try {
       `(${(Math.min(...virtual) / 1000).toFixed(3)} to ${(Math.max(...virtual) / 1000).toFixed(3)}; target 0.3 s)`);
 
   // Speed 1.  The pause at 10.085 s (5 s, the keys' window) is measured from
-  // 10.6 s to 15.1 s by the main thread's task time.
+  // 10.6 s to 15.1 s: the CPU time of the page's main thread (the renderer's
+  // first thread, from the kernel's schedstat, so a busy machine does not count),
+  // and the main thread's task time as Chromium counts it (wall time of tasks).
   const {page} = await web.openPage(browser.browser, server.origin, machine + '&trace=1');
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const taskSeconds = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const system = await browser.browser.target().createCDPSession();
+  const renderers = (await system.send('SystemInfo.getProcessInfo')).processInfo
+      .filter((p) => p.type === 'renderer').map((p) => p.id);
+  const onCpuNs = () => renderers.map((pid) => {
+    try {
+      return Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      return 0;
+    }
+  });
   await web.waitForState(page, 'ready');
   const pauseStart = page.evaluate(() => veltdemo.holdAt(10.6));
   await page.click('#play');
   await pauseStart;
   await page.evaluate(() => veltdemo.release());
-  const busy0 = await taskSeconds(), wall0 = Date.now();
+  const busy0 = await taskSeconds(), cpu0 = onCpuNs(), wall0 = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 4500));
+  const cpu1 = onCpuNs();
   const busy = (await taskSeconds()) - busy0, wall = (Date.now() - wall0) / 1000;
-  console.log(`main thread while a pause waits: ${((100 * busy) / wall).toFixed(2)} % of a core ` +
-      `(${(busy * 1000).toFixed(0)} ms of tasks in ${wall.toFixed(1)} s; target 1 %)`);
+  const cpu = Math.max(...cpu1.map((n, i) => n - cpu0[i])) / 1e9;
+  console.log(`main thread while a pause waits: ${((100 * cpu) / wall).toFixed(2)} % of a core of CPU time ` +
+      `(${(cpu * 1000).toFixed(1)} ms in ${wall.toFixed(1)} s; target 1 %); its tasks' wall time ` +
+      `${((100 * busy) / wall).toFixed(2)} %`);
   if (full) {
     // From the hold at 10.6 s to the end, machine time against the wall.
     const released = await page.evaluate(() => performance.now());
