@@ -4,12 +4,15 @@
 
 #include "platform/dos.h"
 #include "script/window_script.h"
+#include "texts/texts.h"
 
 namespace velt::driver {
 
 const std::vector<std::string>& editionLanguages() {
-  // A translation is its window script and its catalogue of the screens' texts.
-  static const std::vector<std::string> languages{kOriginalLanguage, "en"};
+  // A translation is its catalogue of the screens' texts (data/po/LANG.po) and
+  // its window script (data/veltdemo.LANG.txt): the languages are the
+  // catalogues', and the tests see that each has its script.
+  static const std::vector<std::string> languages = texts::languages();
   return languages;
 }
 

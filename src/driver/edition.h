@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "texts/texts.h"
+
 namespace velt::driver {
 
 // The original's language: its texts are the program's own, its window script is
 // veltdemo.win.
-constexpr const char* kOriginalLanguage = "ru";
+constexpr const char* kOriginalLanguage = texts::kOriginalLanguage;
 
 // Every language the demonstration can be shown in, the original first.
 const std::vector<std::string>& editionLanguages();

@@ -34,8 +34,13 @@ void powerOnFor(const Options& options, const RunSetup& setup) {
   platform::powerOn(machineConfig(options));
   velt::resetProgram();
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty())
-    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
+  const std::string scriptName = velt::driver::scriptFileNameFor(options.lang);
+  const std::string watched = setup.scriptDirectory ? setup.scriptDirectory() : std::string();
+  if (!watched.empty()) {
+    dos::setReadOnlyFallback(scriptName, watched, true);
+  } else if (!setup.dataDirectory.empty()) {
+    dos::setReadOnlyFallback(scriptName, setup.dataDirectory);
+  }
 }
 
 }  // namespace
@@ -56,7 +61,9 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   powerOnFor(options, setup);
 
   std::unique_ptr<RunHost> host = makeHost();
-  TimeControls controls(static_cast<bool>(setup.resetProgram));
+  // The program powers on again with the machine (velt::resetProgram), so a
+  // seek may go back.
+  TimeControls controls(true);
   host->attach(controls);
   std::string error;
   if (!host->start(error)) {
@@ -89,7 +96,6 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
     platform::clock::install(&source, nullptr);
     dos::runExitActions();
     powerOnFor(options, setup);
-    setup.resetProgram();
     controls.restarted();
     host->powerCycled();
     platform::clock::install(&source, &attendant);

@@ -84,6 +84,15 @@ void TimeControls::previousChapter() {
 
 void TimeControls::tourStart() { seek(SeekTarget::at(0)); }
 
+void TimeControls::restartSection() {
+  const auto& list = chapters();
+  const auto at = chapterAt(list, platform::clock::peek());
+  for (size_t i = at ? *at + 1 : 0; i-- > 0;) {
+    if (list[i].section) return seek({SeekTarget::Kind::Chapter, 0, static_cast<int>(i), {}});
+  }
+  tourStart();
+}
+
 void TimeControls::seek(const SeekTarget& wanted) {
   if (seeking_) return;  // one seek at a time; the next key acts after it
   const platform::MachineTime now = platform::clock::peek();

@@ -60,6 +60,8 @@ class TimeControls {
   // the start of the one before.
   void previousChapter();
   void tourStart();
+  // The start of the section on show (the script changed under it).
+  void restartSection();
   void seek(const SeekTarget& target);
   bool seeking() const { return seeking_; }
   // The chapters this run has passed so far, with their machine times.

@@ -28,8 +28,6 @@ Str macroText;
 uint16_t stepDelay = 200;
 void (*macroHook)() = nullptr;
 int16_t savedPointerX = 0, savedPointerY = 0;
-Str macroTokenKind;
-int16_t macroArgA = 0, macroArgB = 0;
 
 namespace {
 
@@ -128,52 +126,66 @@ void tracePointerMove(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t st
 
 }  // namespace
 
-void readMacroToken(Str& kind, int16_t& a, int16_t& b) {
+MacroToken readMacroToken() {
   macroText.erase(0, runLength(macroText, 0, [](char c) { return c == ' '; }));
   const std::string_view front = macroText;
+  MacroToken t;
 
   if (front.empty()) {
-    kind = "E";
+    t.kind = MacroKind::End;
   } else if (front[0] == 'M' && front.size() > 1 && (front[1] == ',' || isDigitOrMinus(front[1]))) {
-    kind = "M";
-    readRelativeMove(a, b);
+    t.kind = MacroKind::Move;
+    readRelativeMove(t.a, t.b);
   } else if (startsWith(front, "MB")) {
-    kind = "MB";
-    readClick(a);
+    t.kind = MacroKind::Click;
+    readClick(t.a);
   } else if (front[0] == 'C') {
-    kind = "C";
+    t.kind = MacroKind::Hook;
     macroText.erase(0, 1);
     runMacroHook();
   } else if (front[0] == 'D') {
-    kind = "D";
+    t.kind = MacroKind::Delay;
     bool given = false;
-    a = takeNumberAfter(1, isDigit, &given);
-    if (given) stepDelay = static_cast<uint16_t>(a);
+    t.a = takeNumberAfter(1, isDigit, &given);
+    if (given) stepDelay = static_cast<uint16_t>(t.a);
   } else if (front[0] == '_' && front.size() > 1) {
-    kind = macroText.substr(0, 2);
+    t.kind = MacroKind::Key;
+    t.key = static_cast<uint8_t>(front[1]);
     macroText.erase(0, 2);
   } else if (startsWith(front, "MS")) {
-    kind = "MS";
+    t.kind = MacroKind::StorePoint;
     macroText.erase(0, 2);
     savedPointerX = pointerX;
     savedPointerY = pointerY;
   } else if (startsWith(front, "MR")) {
-    kind = "MR";
+    t.kind = MacroKind::MoveBack;
     macroText.erase(0, 2);
-    a = savedPointerX;
-    b = savedPointerY;
+    t.a = savedPointerX;
+    t.b = savedPointerY;
   } else if (startsWith(front, "GB")) {
-    kind = "GB";
-    a = takeNumberAfter(2, isDigit);
+    t.kind = MacroKind::GoToButton;
+    t.a = takeNumberAfter(2, isDigit);
   } else if (front[0] == 'P') {
-    kind = "P";
-    a = takeNumberAfter(1, isDigit);
+    t.kind = MacroKind::Pause;
+    t.a = takeNumberAfter(1, isDigit);
   } else if (startsWith(front, "KU") || startsWith(front, "KD")) {
-    kind = macroText.substr(0, 2);
+    t.kind = front[1] == 'U' ? MacroKind::KeyUp : MacroKind::KeyDown;
     macroText.erase(0, 2);
   } else {
     macroError();
   }
+  return t;
+}
+
+bool playPointerMove(const MacroToken& token) {
+  if (token.kind == MacroKind::Move) {
+    movePointer(pointerX, pointerY, pointerX + token.a, pointerY + token.b);
+  } else if (token.kind == MacroKind::MoveBack) {
+    movePointer(pointerX, pointerY, token.a, token.b);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void movePointer(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -229,9 +241,6 @@ void resetPlayback() {
   macroHook = nullptr;
   savedPointerX = 0;
   savedPointerY = 0;
-  macroTokenKind.clear();
-  macroArgA = 0;
-  macroArgB = 0;
 }
 
 }  // namespace velt::input

@@ -10,10 +10,8 @@ namespace velt::texts {
 
 namespace {
 
-constexpr std::string_view kOriginalLanguage = "ru";
-
 const Catalogue* catalogueFor(std::string_view language) {
-  if (language == kOriginalLanguage) return nullptr;
+  if (language == std::string_view(kOriginalLanguage)) return nullptr;
   for (const Catalogue& c : catalogues())
     if (c.language == language) return &c;
   return nullptr;
@@ -31,7 +29,7 @@ std::string tr(std::string_view original) {
 }
 
 std::vector<std::string> languages() {
-  std::vector<std::string> all{std::string(kOriginalLanguage)};
+  std::vector<std::string> all{kOriginalLanguage};
   for (const Catalogue& c : catalogues()) all.emplace_back(c.language);
   return all;
 }

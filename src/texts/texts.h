@@ -16,6 +16,9 @@
 
 namespace velt::texts {
 
+// The original's language: its texts are the program's own.
+inline constexpr const char* kOriginalLanguage = "ru";
+
 // The text in the machine's language (platform::dos::Config::language).  A text
 // that the language's catalogue lacks comes out as the original.
 std::string tr(std::string_view original);

@@ -193,34 +193,31 @@ void Dialog::step() {
 // Plays tokens until one of them gives a key.
 void Dialog::waitForKey() {
   while (!done_) {
-    input::readMacroToken(input::macroTokenKind, input::macroArgA, input::macroArgB);
-    const Str& kind = input::macroTokenKind;
-    if (kind == "M") {
-      input::movePointer(input::pointerX, input::pointerY, input::pointerX + input::macroArgA,
-                         input::pointerY + input::macroArgB);
-    } else if (kind == "MR") {
-      input::movePointer(input::pointerX, input::pointerY, input::macroArgA, input::macroArgB);
-    } else if (kind == "MB") {
+    const input::MacroToken t = input::readMacroToken();
+    using input::MacroKind;
+    if (input::playPointerMove(t)) {
+      // the pointer has glided
+    } else if (t.kind == MacroKind::Click) {
       // The focus mark stays on around a click.
       input::hidePointerAt(input::pointerX, input::pointerY);
-      dialogClick(input::macroArgA, input::pointerX, input::pointerY);
+      dialogClick(t.a, input::pointerX, input::pointerY);
       input::showPointerAt(input::pointerX, input::pointerY);
       if (bios::keyPressed()) {
         key_ = bios::readKey();
         if (key_ == 0) key_ = bios::readKey();
         done_ = true;
       }
-    } else if (kind == "GB") {
-      if (input::macroArgA < 1 || input::macroArgA > buttonCount_) input::macroError();
-      const Button* b = button(input::macroArgA);
+    } else if (t.kind == MacroKind::GoToButton) {
+      if (t.a < 1 || t.a > buttonCount_) input::macroError();
+      const Button* b = button(t.a);
       input::movePointer(input::pointerX, input::pointerY, b->x + b->width / 2, b->y + b->height / 2);
-    } else if (kind == "E") {
+    } else if (t.kind == MacroKind::End) {
       key_ = input::kEsc;
       done_ = true;
-    } else if (kind == "P") {
-      pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
-    } else if (kind.size() == 2 && kind[0] == '_') {
-      key_ = static_cast<uint8_t>(kind[1]);
+    } else if (t.kind == MacroKind::Pause) {
+      pacing::pauseMs(static_cast<uint16_t>(t.a));
+    } else if (t.kind == MacroKind::Key) {
+      key_ = t.key;
       toggleFocus();  // the mark goes
       done_ = true;
     }

@@ -279,31 +279,30 @@ void PickMenu::runMenu(uint8_t& key, uint16_t& number) {
   do {
     drawMenuRow(row, highlightRowColours);
     k = kNoKey;
-    input::readMacroToken(input::macroTokenKind, input::macroArgA, input::macroArgB);
-    const Str& kind = input::macroTokenKind;
-    if (kind == "M") {
-      input::movePointer(input::pointerX, input::pointerY, input::pointerX + input::macroArgA,
-                         input::pointerY + input::macroArgB);
-    } else if (kind == "MR") {
-      input::movePointer(input::pointerX, input::pointerY, input::macroArgA, input::macroArgB);
-    } else if (kind == "MB") {
-      handleMenuClick(input::macroArgA, input::pointerX, input::pointerY);
+    const input::MacroToken t = input::readMacroToken();
+    using input::MacroKind;
+    if (input::playPointerMove(t)) {
+      // the pointer has glided
+    } else if (t.kind == MacroKind::Click) {
+      handleMenuClick(t.a, input::pointerX, input::pointerY);
       k = readKeyCode();
-    } else if (!kind.empty() && kind[0] == '_' && kind.size() == 2) {
-      k = static_cast<uint8_t>(kind[1]);
-    } else if (kind == "KU") {
+    } else if (t.kind == MacroKind::Key) {
+      k = t.key;
+    } else if (t.kind == MacroKind::KeyUp) {
       k = input::kUp;
-    } else if (kind == "KD") {
+    } else if (t.kind == MacroKind::KeyDown) {
       k = input::kDown;
-    } else if (kind == "P") {
-      pacing::pauseMs(static_cast<uint16_t>(input::macroArgA));
-    } else if (kind == "E") {
+    } else if (t.kind == MacroKind::Pause) {
+      pacing::pauseMs(static_cast<uint16_t>(t.a));
+    } else if (t.kind == MacroKind::End) {
       k = input::kEsc;
     }
     pacing::pauseMs(input::stepDelay);
 
-    // After a move or a click the highlight stays on.
-    if (kind.empty() || kind[0] != 'M' || k == input::kUp || k == input::kDown) drawMenuRow(row, rowColours);
+    // After a pointer token ("M", "MB", "MS", "MR") the highlight stays on.
+    const bool pointerToken = t.kind == MacroKind::Move || t.kind == MacroKind::Click ||
+                              t.kind == MacroKind::StorePoint || t.kind == MacroKind::MoveBack;
+    if (!pointerToken || k == input::kUp || k == input::kDown) drawMenuRow(row, rowColours);
     if ((k == input::kUp || k == input::kPageUp || k == input::kDown || k == input::kPageDown) && hScroll > 1) {
       hScroll = 1;
       drawMenuRow(row, rowColours);

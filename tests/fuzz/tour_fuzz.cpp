@@ -13,11 +13,8 @@
 #include <fstream>
 
 #include "driver/driver.h"
+#include "driver/program_reset.h"
 #include "fuzz_machine.h"
-#include "scenes/configuration.h"
-#include "scenes/file_list.h"
-#include "scenes/text_screen.h"
-#include "script/script_file.h"
 #include "script/window_script.h"
 
 namespace {
@@ -57,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.seed = data[3];
   platform::powerOn(config);
   platform::trace::setSink(nullptr);
-  velt::toolkit::resetToolkit();
-  velt::input::resetPlayback();
-  velt::input::resetPointer();
-  velt::scenes::resetTextScreen();
-  velt::scenes::resetFileList();
-  velt::scenes::resetConfiguration();
-  velt::script::resetPresets();
+  velt::resetProgram();
   const auto end = fuzz::run(kBudget, velt::driver::runDemo);
   velt::script::windowScript.closeScript();
   if (!expectedEnd(end)) fuzz::fail("tour", end);

@@ -1,7 +1,7 @@
 // The viewer's time controls in a real X window, with keys typed by a real X
 // client: pause, the next and the previous chapter, the start of the tour, the
 // speed, the screenshot and the volume.  The program is a small one of six
-// sections, each a colour for six seconds, that notes the machine and the wall
+// sections, each a colour for twenty seconds, that notes the machine and the wall
 // time of every tenth of a second.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/driver.h"
 #include "host/run.h"
 #include "pacing/pacing.h"
 #include "platform/graph.h"
@@ -48,7 +49,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   std::vector<Tick> ticks;
   std::atomic<bool> sawPause{false}, sawResume{false}, sawNext{false}, sawBack{false}, sawVolume{false};
   double nextSeconds = 99;
-  Clock::time_point pausedFrom, pausedUntil, fastFrom;
+  Clock::time_point pausedFrom, pausedUntil, nextFrom, fastFrom;
   std::thread viewer([&] {
     auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
     const std::string window = found.out.substr(0, found.out.find('\n'));
@@ -66,7 +67,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("p");
     sawResume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) == 0; });
 
-    const auto before = Clock::now();
+    const auto before = nextFrom = Clock::now();
     key("Right");
     sawNext = waitForPicture(x, shot, shows(kGreen));
     nextSeconds = std::chrono::duration<double>(Clock::now() - before).count();
@@ -93,16 +94,14 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   o.mute = true;
   o.dir = dir.path().string();
   o.traceFile = dir.file("t.jsonl");
-  host::RunSetup setup;
-  setup.resetProgram = [] {};  // the program keeps nothing between runs
-  const int code = host::runHosted(o, setup, [&] {
+  const int code = host::runHosted(o, {}, [&] {
     velt::pacing::startPacing();
     graph::initGraph(graph::kEga, graph::kEgaHi, "");
     for (int section = 1; section <= 6; ++section) {
       platform::trace::Event("section").utf8("op", "begin").num("n", section).emit();
       graph::setFillStyle(graph::SolidFill, section);
       graph::bar(0, 0, 639, 349);
-      for (int i = 0; i < 60; ++i) {
+      for (int i = 0; i < 200; ++i) {
         platform::clock::delayMs(100);
         ticks.push_back({Clock::now(), platform::clock::peek()});
       }
@@ -123,15 +122,33 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     }
   }
   EXPECT_TRUE(pauseSpanned);
-  // Section 2 came at once, not after the rest of section 1's six seconds.
-  EXPECT_LT(nextSeconds, 2.0);
-  // At four times the speed, ticks come four times as often.
-  int fastTicks = 0;
+  // Section 2 came at once: the rest of section 1, seconds of machine time,
+  // passed in a moment of wall time.
+  std::vector<Tick> afterRight;
   for (const Tick& t : ticks) {
-    fastTicks +=
-        t.wall > fastFrom + std::chrono::milliseconds(100) && t.wall < fastFrom + std::chrono::milliseconds(900);
+    if (t.wall > nextFrom && t.wall < fastFrom) afterRight.push_back(t);
   }
-  EXPECT_GT(fastTicks, 16);
+  bool jumped = false;
+  for (size_t i = 0, j = 0; j < afterRight.size(); ++j) {
+    while (afterRight[j].wall - afterRight[i].wall > std::chrono::milliseconds(500)) ++i;
+    jumped = jumped || afterRight[j].machine - afterRight[i].machine > 2'000'000;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_LT(nextSeconds, 5.0);
+  // At four times the speed machine time runs four times as fast as the wall's.
+  const Tick* first = nullptr;
+  const Tick* last = nullptr;
+  for (const Tick& t : ticks) {
+    if (t.wall > fastFrom + std::chrono::milliseconds(100) && t.wall < fastFrom + std::chrono::milliseconds(900)) {
+      if (!first) first = &t;
+      last = &t;
+    }
+  }
+  ASSERT_TRUE(first && last && first != last);
+  const double rate = static_cast<double>(last->machine - first->machine) / 1e6 /
+                      std::chrono::duration<double>(last->wall - first->wall).count();
+  EXPECT_GT(rate, 3.0);
+  EXPECT_LT(rate, 5.0);
 
   const auto trace = readTrace(o.traceFile);
   std::vector<int> sections;
@@ -147,6 +164,75 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
+}
+
+// Polls the trace file, which the window writes line by line, until `ready`.
+template <typename F>
+bool waitForTrace(const std::string& file, F ready) {
+  for (int i = 0; i < 100; ++i) {
+    if (ready(readFile(file))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(LiveControls, AWatchedScriptPlaysEachGoodEditFromTheSectionOnShow) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
+  const std::string script = dir.file("my.txt"), trace = dir.file("t.jsonl");
+  const std::string original = readFile(std::string(VELT_SOURCE_DIR) + "/data/veltdemo.txt");
+  std::ofstream(script, std::ios::binary) << original;
+  const std::string sectionOne = "\"ev\":\"section\",\"op\":\"begin\",\"n\":1}";
+
+  std::atomic<bool> sawFirst{false}, sawEdit{false};
+  std::thread author([&] {
+    sawFirst = waitForTrace(trace, [&](const std::string& t) { return count(t, sectionOne) == 1; });
+    std::string edited = original;
+    edited.replace(edited.find("Демонстрация среды"), std::string("Демонстрация").size(), "Правленая");
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited;
+    sawEdit = waitForTrace(trace, [&](const std::string& t) { return t.find("Правленая среды") != std::string::npos; });
+    // Not UTF-8: refused, and the edited script plays on.
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited << "{\n\xff\n}\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    if (!window.empty()) x.client("/usr/bin/xdotool", {"windowfocus", "--sync", window});
+    x.client("/usr/bin/xdotool", {"key", "Escape"});
+  });
+
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = trace;
+  o.watch = script;
+  host::RunSetup setup;
+  setup.dataDirectory = VELT_BINARY_DIR;
+  testing::internal::CaptureStderr();
+  const int code = host::runHosted(o, setup, [] { velt::driver::runDemo(); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  author.join();
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(sawFirst);
+  EXPECT_TRUE(sawEdit);
+  // The edit played from the start of section 1, where the run was; the broken
+  // version played nothing.
+  const std::string t = readFile(trace);
+  EXPECT_EQ(count(t, sectionOne), 2);
+  EXPECT_NE(errors.find("my.txt:"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("UTF-8"), std::string::npos) << errors;
 }
 
 }  // namespace

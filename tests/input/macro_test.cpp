@@ -30,11 +30,19 @@ namespace clk = platform::clock;
 
 namespace {
 
+// A token as the macro spells it, with its numbers.
 struct Token {
   std::string kind;
   int a, b;
   bool operator==(const Token&) const = default;
 };
+
+std::string spelling(const MacroToken& t) {
+  static const char* const kNames[] = {"E", "M", "MB", "C", "D", "_", "MS", "MR", "GB", "P", "KU", "KD"};
+  std::string s = kNames[static_cast<int>(t.kind)];
+  if (t.kind == MacroKind::Key) s += static_cast<char>(t.key);
+  return s;
+}
 
 std::ostream& operator<<(std::ostream& os, const Token& t) {
   return os << '{' << testing::PrintToString(t.kind) << ", " << t.a << ", " << t.b << '}';
@@ -52,16 +60,13 @@ class MacroTest : public ::testing::Test {
   void TearDown() override { clk::install(nullptr, nullptr); }
 
   // Reads tokens until the first "E", which is included.
-  static std::vector<Token> readAll(const std::string& text, int a = 11, int b = 22) {
+  static std::vector<Token> readAll(const std::string& text) {
     macroText = text;
     std::vector<Token> tokens;
-    auto ta = static_cast<int16_t>(a);
-    auto tb = static_cast<int16_t>(b);
     for (int guard = 0; guard < 100; ++guard) {
-      Str kind;
-      readMacroToken(kind, ta, tb);
-      tokens.push_back({kind, ta, tb});
-      if (kind == "E") break;
+      const MacroToken t = readMacroToken();
+      tokens.push_back({spelling(t), t.a, t.b});
+      if (t.kind == MacroKind::End) break;
     }
     return tokens;
   }
@@ -86,33 +91,33 @@ struct ReadCase {
 };
 
 TEST_F(MacroTest, EachTokenReadsItsKindAndNumbers) {
-  // The numbers start as 11 and 22: what a token does not set stays.
+  // A token carries its own numbers only; 0 where it has none.
   const ReadCase cases[] = {
-      {"", {{"E", 11, 22}}},
-      {"   ", {{"E", 11, 22}}},
-      {"M,25", {{"M", 0, 25}, {"E", 0, 25}}},
-      {"M,-10", {{"M", 0, -10}, {"E", 0, -10}}},
-      {"M10,0", {{"M", 10, 0}, {"E", 10, 0}}},
-      {"M-10,-20", {{"M", -10, -20}, {"E", -10, -20}}},
+      {"", {{"E", 0, 0}}},
+      {"   ", {{"E", 0, 0}}},
+      {"M,25", {{"M", 0, 25}, {"E", 0, 0}}},
+      {"M,-10", {{"M", 0, -10}, {"E", 0, 0}}},
+      {"M10,0", {{"M", 10, 0}, {"E", 0, 0}}},
+      {"M-10,-20", {{"M", -10, -20}, {"E", 0, 0}}},
       {"M,", {{"M", 0, 0}, {"E", 0, 0}}},
-      {"M-32768,32767", {{"M", -32768, 32767}, {"E", -32768, 32767}}},
-      {"M7", {{"M", 7, 0}, {"E", 7, 0}}},
-      {"MB1", {{"MB", 1, 22}, {"E", 1, 22}}},
-      {"MB2", {{"MB", 2, 22}, {"E", 2, 22}}},
-      {"MB", {{"MB", 0, 22}, {"E", 0, 22}}},
-      {"C", {{"C", 11, 22}, {"E", 11, 22}}},
-      {"D400", {{"D", 400, 22}, {"E", 400, 22}}},
-      {"_F", {{"_F", 11, 22}, {"E", 11, 22}}},
-      {"_ ", {{"_ ", 11, 22}, {"E", 11, 22}}},
-      {"_\x1b", {{"_\x1b", 11, 22}, {"E", 11, 22}}},
-      {"__", {{"__", 11, 22}, {"E", 11, 22}}},
-      {"MS", {{"MS", 11, 22}, {"E", 11, 22}}},
+      {"M-32768,32767", {{"M", -32768, 32767}, {"E", 0, 0}}},
+      {"M7", {{"M", 7, 0}, {"E", 0, 0}}},
+      {"MB1", {{"MB", 1, 0}, {"E", 0, 0}}},
+      {"MB2", {{"MB", 2, 0}, {"E", 0, 0}}},
+      {"MB", {{"MB", 0, 0}, {"E", 0, 0}}},
+      {"C", {{"C", 0, 0}, {"E", 0, 0}}},
+      {"D400", {{"D", 400, 0}, {"E", 0, 0}}},
+      {"_F", {{"_F", 0, 0}, {"E", 0, 0}}},
+      {"_ ", {{"_ ", 0, 0}, {"E", 0, 0}}},
+      {"_\x1b", {{"_\x1b", 0, 0}, {"E", 0, 0}}},
+      {"__", {{"__", 0, 0}, {"E", 0, 0}}},
+      {"MS", {{"MS", 0, 0}, {"E", 0, 0}}},
       {"MR", {{"MR", 0, 0}, {"E", 0, 0}}},
-      {"GB2", {{"GB", 2, 22}, {"E", 2, 22}}},
-      {"GB", {{"GB", 0, 22}, {"E", 0, 22}}},
-      {"P1000", {{"P", 1000, 22}, {"E", 1000, 22}}},
-      {"KU", {{"KU", 11, 22}, {"E", 11, 22}}},
-      {"KD", {{"KD", 11, 22}, {"E", 11, 22}}},
+      {"GB2", {{"GB", 2, 0}, {"E", 0, 0}}},
+      {"GB", {{"GB", 0, 0}, {"E", 0, 0}}},
+      {"P1000", {{"P", 1000, 0}, {"E", 0, 0}}},
+      {"KU", {{"KU", 0, 0}, {"E", 0, 0}}},
+      {"KD", {{"KD", 0, 0}, {"E", 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -124,35 +129,29 @@ TEST_F(MacroTest, EachTokenReadsItsKindAndNumbers) {
 TEST_F(MacroTest, SeparatorsGoWithNumbersOnly) {
   const ReadCase cases[] = {
       // One space goes with the number, the other is a leading space.
-      {"MB1  MR", {{"MB", 1, 22}, {"MR", 0, 0}, {"E", 0, 0}}},
+      {"MB1  MR", {{"MB", 1, 0}, {"MR", 0, 0}, {"E", 0, 0}}},
       // Tokens without a number need no separator; "_ " types a space.
       {"MSMRKUKD_x_ C",
-       {{"MS", 11, 22},
-        {"MR", 0, 0},
-        {"KU", 0, 0},
-        {"KD", 0, 0},
-        {"_x", 0, 0},
-        {"_ ", 0, 0},
-        {"C", 0, 0},
-        {"E", 0, 0}}},
-      {"_ _ ", {{"_ ", 11, 22}, {"_ ", 11, 22}, {"E", 11, 22}}},
+       {{"MS", 0, 0}, {"MR", 0, 0}, {"KU", 0, 0}, {"KD", 0, 0}, {"_x", 0, 0}, {"_ ", 0, 0}, {"C", 0, 0}, {"E", 0, 0}}},
+      {"_ _ ", {{"_ ", 0, 0}, {"_ ", 0, 0}, {"E", 0, 0}}},
       // Any one character after a number is its separator, a comma included.
-      {"P5,MS", {{"P", 5, 22}, {"MS", 5, 22}, {"E", 5, 22}}},
+      {"P5,MS", {{"P", 5, 0}, {"MS", 0, 0}, {"E", 0, 0}}},
+      // The stored point is the pointer's place when "MS" is read (0, 0 here).
       {"M,15 MS MB1 MB1 M,35 MB1 MB1 GB2 MB1  MR M,-10 MB1 MB1",
        {{"M", 0, 15},
-        {"MS", 0, 15},
-        {"MB", 1, 15},
-        {"MB", 1, 15},
+        {"MS", 0, 0},
+        {"MB", 1, 0},
+        {"MB", 1, 0},
         {"M", 0, 35},
-        {"MB", 1, 35},
-        {"MB", 1, 35},
-        {"GB", 2, 35},
-        {"MB", 1, 35},
+        {"MB", 1, 0},
+        {"MB", 1, 0},
+        {"GB", 2, 0},
+        {"MB", 1, 0},
         {"MR", 0, 0},
         {"M", 0, -10},
-        {"MB", 1, -10},
-        {"MB", 1, -10},
-        {"E", 1, -10}}},
+        {"MB", 1, 0},
+        {"MB", 1, 0},
+        {"E", 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -162,13 +161,8 @@ TEST_F(MacroTest, SeparatorsGoWithNumbersOnly) {
 
 TEST_F(MacroTest, AnExhaustedMacroKeepsReadingTheEndToken) {
   macroText = "KU";
-  Str kind;
-  int16_t a = 1, b = 2;
-  readMacroToken(kind, a, b);
-  for (int i = 0; i < 3; ++i) {
-    readMacroToken(kind, a, b);
-    EXPECT_EQ(kind, "E");
-  }
+  readMacroToken();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(readMacroToken().kind, MacroKind::End);
 }
 
 TEST_F(MacroTest, StepDelayChangesOnlyWhenDigitsAreGiven) {
@@ -182,24 +176,22 @@ TEST_F(MacroTest, StoredPointIsTheOneReturnedByMoveBack) {
   pointerX = 120;
   pointerY = 340;
   macroText = "MS MR";
-  Str kind;
-  int16_t a = 0, b = 0;
-  readMacroToken(kind, a, b);
+  readMacroToken();
   EXPECT_EQ(savedPointerX, 120);
   EXPECT_EQ(savedPointerY, 340);
   pointerX = 5;
   pointerY = 6;
-  readMacroToken(kind, a, b);
-  EXPECT_EQ(kind, "MR");
-  EXPECT_EQ(a, 120);
-  EXPECT_EQ(b, 340);
+  const MacroToken back = readMacroToken();
+  EXPECT_EQ(back.kind, MacroKind::MoveBack);
+  EXPECT_EQ(back.a, 120);
+  EXPECT_EQ(back.b, 340);
 }
 
 int hookCalls = 0;
 bool drawnDuringHook = true;
 
 TEST_F(MacroTest, CallTokenRunsTheHookWithThePointerTakenOff) {
-  EXPECT_EQ(readAll("C"), (std::vector<Token>{{"C", 11, 22}, {"E", 11, 22}}));  // no hook
+  EXPECT_EQ(readAll("C"), (std::vector<Token>{{"C", 0, 0}, {"E", 0, 0}}));  // no hook
 
   hookCalls = 0;
   macroHook = [] {

@@ -56,8 +56,8 @@ TEST(Fonts, EveryLetterDigitAndPunctuationMarkDrawsInEveryFont) {
   }
   // A space takes room without drawing.
   for (const fonts::StrokeFont* f : {&fonts::smallFont(), &fonts::triplexFont()}) {
-    EXPECT_EQ(f->glyphs[' '].count, 0);
-    EXPECT_GT(f->glyphs[' '].advance, 0);
+    EXPECT_EQ(f->glyphs[uint8_t{' '}].count, 0);
+    EXPECT_GT(f->glyphs[uint8_t{' '}].advance, 0);
   }
 }
 

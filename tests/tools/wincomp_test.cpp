@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/edition.h"
 #include "script/script_source.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,17 +25,6 @@ struct ToolRun {
 
 class Wincomp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps two test runs at the same time (two builds, two
-    // clones) out of each other's directories.
-    dir = fs::path(::testing::TempDir()) /
-          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   ToolRun wincomp(const std::string& args) {
     std::string command = std::string(VELT_BINARY_DIR "/wincomp ") + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
@@ -48,14 +39,10 @@ class Wincomp : public ::testing::Test {
   }
   std::string path(const char* name) const { return (dir / name).string(); }
   void write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
-  std::string read(const std::string& p) const {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& p) { return testsupport::readFile(p); }
 
-  fs::path dir;
+  testsupport::ScratchDir scratch{"wincomp"};
+  fs::path dir = scratch.path();
 };
 
 const char* kSample = VELT_SOURCE_DIR "/data/veltdemo.txt";
@@ -86,26 +73,25 @@ TEST_F(Wincomp, CompileAndDecompileRoundTrip) {
   EXPECT_EQ(wincomp("decompile " + path("s.win")).out, read(kSample));
 }
 
-// The tour's scripts, the original's and each translation's: source and built file.
-struct EditionScript {
-  const char* source;
-  const char* built;
-};
-constexpr EditionScript kEditionScripts[] = {{"veltdemo.txt", "veltdemo.win"}, {"veltdemo.en.txt", "veltdemo.en.win"}};
-
 TEST_F(Wincomp, TheBuildCompiledEveryEditionsScriptAndEachChecksClean) {
-  for (const auto& script : kEditionScripts) {
-    const std::string source = std::string(VELT_SOURCE_DIR "/data/") + script.source;
-    std::string built = read(std::string(VELT_BINARY_DIR "/") + script.built);
-    ASSERT_FALSE(built.empty()) << script.built;
-    ASSERT_EQ(wincomp("compile " + source + " " + path("s.win")).code, 0) << script.source;
-    EXPECT_EQ(built, read(path("s.win"))) << script.source;
+  // Every language the program offers, the original and each translation, has
+  // its window script: veltdemo.win from data/veltdemo.txt, veltdemo.LANG.win
+  // from data/veltdemo.LANG.txt.
+  ASSERT_GE(velt::driver::editionLanguages().size(), 2u);
+  for (const std::string& language : velt::driver::editionLanguages()) {
+    const std::string name = velt::driver::scriptFileNameFor(language);
+    const std::string source =
+        std::string(VELT_SOURCE_DIR "/data/") + name.substr(0, name.size() - std::string(".win").size()) + ".txt";
+    std::string built = read(std::string(VELT_BINARY_DIR "/") + name);
+    ASSERT_FALSE(built.empty()) << name;
+    ASSERT_EQ(wincomp("compile " + source + " " + path("s.win")).code, 0) << source;
+    EXPECT_EQ(built, read(path("s.win"))) << source;
     // The tour asks for 30 sections; every window fits without a warning.
     ToolRun check = wincomp("check " + source);
     EXPECT_EQ(check.code, 0) << check.out;
     EXPECT_EQ(check.out.find("warning"), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find("\nsection 30\n"), std::string::npos) << script.source;
-    EXPECT_EQ(check.out.find("\nsection 31\n"), std::string::npos) << script.source;
+    EXPECT_NE(check.out.find("\nsection 30\n"), std::string::npos) << source;
+    EXPECT_EQ(check.out.find("\nsection 31\n"), std::string::npos) << source;
   }
 }
 
