@@ -7,7 +7,8 @@
 //
 // Headless: the process floor (--help), start-up and shutdown (Esc 1 ms in), a
 // ten-minute wait (a script of long waits, compiled with wincomp), the whole tour
-// without outputs, with --trace, with --record (GIF) and with --audio (WAV).
+// without outputs, with --trace, with --record (GIF, and a video) and with
+// --audio (WAV).
 // Live, on a private Xvfb server: the CPU use of the window over a stretch of the
 // tour (the median of one-second samples, from the kernel's per-thread run
 // times), the delay from an Esc key event (sent through XTEST, timed from the
@@ -219,6 +220,12 @@ void headless(const std::string& program, const std::string& wincomp, const fs::
   headlessCase("whole tour, --trace", with({"--trace", (work / "tour.jsonl").string()}), runs);
   headlessCase("whole tour, --audio", with({"--audio", (work / "tour.wav").string()}), runs);
   headlessCase("whole tour, --record", with({"--record", (work / "tour.gif").string()}), std::max(1, runs / 2));
+  // The video: H.264 at 1440 x 1080 with AAC sound and the subtitle track.
+  const std::string video = (work / "tour.mp4").string();
+  headlessCase("whole tour, --record .mp4 --subtitles",
+               with({"--record", video, "--subtitles", (work / "tour.vtt").string()}), std::max(1, runs / 2));
+  std::error_code ec;
+  std::printf("%-50s %10.1f  MB\n", "  the .mp4's size", static_cast<double>(fs::file_size(video, ec)) / 1e6);
 }
 
 // ---------------------------------------------------------------------------
@@ -426,6 +433,9 @@ void live(const std::string& program, const std::string& baseline, const std::st
   };
   const LiveFigures title = measure(program, {}, runs);
   printLive("tour from the start", title);
+  // The same stretch recorded to a video: what the recording adds.
+  const LiveFigures recorded = measure(program, {"--record", (work / "live.mp4").string()}, runs);
+  printLive("tour from the start, --record .mp4", recorded);
   // The emulator with the busy guest at its default settings (a fresh
   // configuration in a home of its own), in the same stretch of the run.
   LiveFigures emulated;

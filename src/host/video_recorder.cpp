@@ -1,16 +1,9 @@
 #include "host/video_recorder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstring>
 
+#include "host/ffmpeg_library.h"
 #include "host/screen_image.h"
 #include "host/screen_sampler.h"
 #include "host/sharp_scaler.h"
@@ -19,9 +12,12 @@ extern "C" {
 namespace host {
 namespace {
 
+// The libraries, once the first recording has loaded them.
+const FFmpeg* ff = nullptr;
+
 std::string avError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff->av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -111,18 +107,20 @@ struct VideoRecorder::Impl {
   ~Impl() { release(); }
 
   void release() {
-    if (out && !(out->oformat->flags & AVFMT_NOFILE)) avio_closep(&out->pb);
-    avformat_free_context(out);
+    open = false;
+    if (!ff) return;  // nothing was made without the libraries
+    if (out && !(out->oformat->flags & AVFMT_NOFILE)) ff->avio_closep(&out->pb);
+    ff->avformat_free_context(out);
     out = nullptr;
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    avcodec_free_context(&subtitles);
-    for (SwsContext* c : converters) sws_freeContext(c);
+    ff->avcodec_free_context(&video);
+    ff->avcodec_free_context(&audio);
+    ff->avcodec_free_context(&subtitles);
+    for (SwsContext* c : converters) ff->sws_freeContext(c);
     converters.clear();
-    av_frame_free(&picture);
-    av_frame_free(&sound);
-    av_packet_free(&packet);
-    av_packet_free(&heldPicture);
+    ff->av_frame_free(&picture);
+    ff->av_frame_free(&sound);
+    ff->av_packet_free(&packet);
+    ff->av_packet_free(&heldPicture);
     havePicture = false;
     open = false;
   }
@@ -133,16 +131,16 @@ struct VideoRecorder::Impl {
   }
 
   AVCodecContext* addStream(const char* codecName, AVStream*& stream, std::string& error) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(codecName);
+    const AVCodec* codec = ff->avcodec_find_encoder_by_name(codecName);
     if (!codec) {
       error = std::string("FFmpeg has no encoder ") + codecName;
       return nullptr;
     }
-    stream = avformat_new_stream(out, nullptr);
-    AVCodecContext* c = avcodec_alloc_context3(codec);
+    stream = ff->avformat_new_stream(out, nullptr);
+    AVCodecContext* c = ff->avcodec_alloc_context3(codec);
     if (!stream || !c) {
       error = "out of memory";
-      avcodec_free_context(&c);
+      ff->avcodec_free_context(&c);
       return nullptr;
     }
     if (out->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -150,8 +148,8 @@ struct VideoRecorder::Impl {
   }
 
   bool finishStream(AVCodecContext* c, AVStream* stream, const char* what, std::string& error) {
-    int code = avcodec_open2(c, nullptr, nullptr);
-    if (code >= 0) code = avcodec_parameters_from_context(stream->codecpar, c);
+    int code = ff->avcodec_open2(c, nullptr, nullptr);
+    if (code >= 0) code = ff->avcodec_parameters_from_context(stream->codecpar, c);
     if (code < 0) {
       error = std::string("cannot start the ") + what + " encoder: " + avError(code);
       return false;
@@ -174,47 +172,49 @@ struct VideoRecorder::Impl {
     video->max_b_frames = 0;
     // The picture is the 4:3 monitor whatever its size in pixels.
     AVRational aspect;
-    av_reduce(&aspect.num, &aspect.den, 4LL * settings.height, 3LL * settings.width, 1 << 16);
+    ff->av_reduce(&aspect.num, &aspect.den, 4LL * settings.height, 3LL * settings.width, 1 << 16);
     video->sample_aspect_ratio = aspect;
     videoStream->sample_aspect_ratio = aspect;
     video->colorspace = AVCOL_SPC_BT709;
     video->color_primaries = AVCOL_PRI_BT709;
     video->color_trc = AVCOL_TRC_BT709;
     video->color_range = AVCOL_RANGE_MPEG;
-    video->thread_count = 0;
+    // A few encoder threads: the program's own thread feeds them, and more of
+    // them only wait for it (and take memory: a frame each).
+    video->thread_count = 4;
     if (settings.kind == RecordingKind::WebM) {
-      av_opt_set(video->priv_data, "deadline", "realtime", 0);
-      av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
-      av_opt_set_int(video->priv_data, "row-mt", 1, 0);
-      av_opt_set_int(video->priv_data, "crf", 30, 0);
+      ff->av_opt_set(video->priv_data, "deadline", "realtime", 0);
+      ff->av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
+      ff->av_opt_set_int(video->priv_data, "row-mt", 1, 0);
+      ff->av_opt_set_int(video->priv_data, "crf", 30, 0);
       video->bit_rate = 0;
     } else {
       // The fastest presets but one: the tour's pictures are mostly still, and
       // the file stays a few megabytes.
-      av_opt_set(video->priv_data, "preset", "superfast", 0);
-      av_opt_set_int(video->priv_data, "crf", 20, 0);
+      ff->av_opt_set(video->priv_data, "preset", "superfast", 0);
+      ff->av_opt_set_int(video->priv_data, "crf", 20, 0);
     }
     if (!finishStream(video, videoStream, "video", error)) return false;
 
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    const int* bt709 = ff->sws_getCoefficients(SWS_CS_ITU709);
     for (int rows = kBand;; rows += kBand) {
       rows = std::min(rows, settings.height);
-      SwsContext* c = sws_getContext(settings.width, rows, AV_PIX_FMT_BGR24, settings.width, rows, AV_PIX_FMT_YUV420P,
-                                     SWS_POINT, nullptr, nullptr, nullptr);
+      SwsContext* c = ff->sws_getContext(settings.width, rows, AV_PIX_FMT_BGR24, settings.width, rows,
+                                         AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
       if (!c) {
         error = "cannot convert the picture's colours";
         return false;
       }
-      sws_setColorspaceDetails(c, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+      ff->sws_setColorspaceDetails(c, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
       converters.push_back(c);
       if (rows == settings.height) break;
     }
-    picture = av_frame_alloc();
+    picture = ff->av_frame_alloc();
     if (!picture) return false;
     picture->format = AV_PIX_FMT_YUV420P;
     picture->width = settings.width;
     picture->height = settings.height;
-    if (av_frame_get_buffer(picture, 0) < 0) return false;
+    if (ff->av_frame_get_buffer(picture, 0) < 0) return false;
     scaler = std::make_unique<SharpScaler>(settings.width, settings.height);
     bgr.assign(static_cast<size_t>(settings.width) * settings.height * 3, 0);
     return true;
@@ -226,7 +226,7 @@ struct VideoRecorder::Impl {
     audio->sample_rate = kSampleRate;
     audio->time_base = {1, kSampleRate};
     const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    av_channel_layout_copy(&audio->ch_layout, &mono);
+    ff->av_channel_layout_copy(&audio->ch_layout, &mono);
     // Mono float samples are the same bytes planar or packed: the encoder's
     // own float format is taken.
     audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -239,13 +239,13 @@ struct VideoRecorder::Impl {
     }
     audio->bit_rate = 96'000;
     if (!finishStream(audio, audioStream, "sound", error)) return false;
-    sound = av_frame_alloc();
+    sound = ff->av_frame_alloc();
     if (!sound) return false;
     sound->format = audio->sample_fmt;
     sound->sample_rate = kSampleRate;
-    av_channel_layout_copy(&sound->ch_layout, &mono);
+    ff->av_channel_layout_copy(&sound->ch_layout, &mono);
     sound->nb_samples = audio->frame_size > 0 ? audio->frame_size : 1024;
-    return av_frame_get_buffer(sound, 0) >= 0;
+    return ff->av_frame_get_buffer(sound, 0) >= 0;
   }
 
   bool openSubtitles(const Codecs& codecs, std::string& error) {
@@ -253,7 +253,7 @@ struct VideoRecorder::Impl {
     if (!subtitles) return false;
     subtitles->time_base = {1, 1000};
     const size_t size = std::strlen(kAssHeader);
-    subtitles->subtitle_header = static_cast<uint8_t*>(av_mallocz(size + 1));
+    subtitles->subtitle_header = static_cast<uint8_t*>(ff->av_mallocz(size + 1));
     if (!subtitles->subtitle_header) return false;
     std::memcpy(subtitles->subtitle_header, kAssHeader, size);
     subtitles->subtitle_header_size = static_cast<int>(size);
@@ -261,15 +261,15 @@ struct VideoRecorder::Impl {
   }
 
   void mux(AVPacket* p, AVCodecContext* c, AVStream* stream) {
-    av_packet_rescale_ts(p, c->time_base, stream->time_base);
+    ff->av_packet_rescale_ts(p, c->time_base, stream->time_base);
     p->stream_index = stream->index;
-    const int written = av_interleaved_write_frame(out, p);
+    const int written = ff->av_interleaved_write_frame(out, p);
     if (written < 0) fail("cannot be written", written);
   }
 
   void write(AVCodecContext* c, AVStream* stream) {
     for (;;) {
-      const int code = avcodec_receive_packet(c, packet);
+      const int code = ff->avcodec_receive_packet(c, packet);
       if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return;
       if (code < 0) return fail("cannot encode", code);
       if (c != video) {
@@ -282,10 +282,10 @@ struct VideoRecorder::Impl {
         heldPicture->duration = std::max<int64_t>(1, packet->pts - heldPicture->pts);
         mux(heldPicture, c, stream);
       } else {
-        heldPicture = av_packet_alloc();
+        heldPicture = ff->av_packet_alloc();
         if (!heldPicture) return fail("out of memory", 0);
       }
-      av_packet_move_ref(heldPicture, packet);
+      ff->av_packet_move_ref(heldPicture, packet);
       havePicture = true;
     }
   }
@@ -310,14 +310,14 @@ struct VideoRecorder::Impl {
     uint8_t* out[3] = {picture->data[0] + static_cast<ptrdiff_t>(first) * picture->linesize[0],
                        picture->data[1] + static_cast<ptrdiff_t>(first / 2) * picture->linesize[1],
                        picture->data[2] + static_cast<ptrdiff_t>(first / 2) * picture->linesize[2]};
-    sws_scale(converters[index], planes, strides, 0, rows, out, picture->linesize);
+    ff->sws_scale(converters[index], planes, strides, 0, rows, out, picture->linesize);
   }
 
   void encodePicture(platform::MachineTime now) {
     int64_t pts = static_cast<int64_t>((now + 500) / 1000);
     if (pts <= lastPts) pts = lastPts + 1;
     picture->pts = pts;
-    const int code = avcodec_send_frame(video, picture);
+    const int code = ff->avcodec_send_frame(video, picture);
     if (code < 0) return fail("cannot encode the picture", code);
     write(video, videoStream);
     lastPts = pts;
@@ -335,7 +335,7 @@ struct VideoRecorder::Impl {
           anyFrame ? changedRect(image, previous) : PixelRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
       if (!changed.empty()) {
         // Should the encoder still hold the last picture, it gets a copy of its own.
-        const int code = av_frame_make_writable(picture);
+        const int code = ff->av_frame_make_writable(picture);
         if (code < 0) return fail("cannot encode", code);
         const PixelRect drawn = scaler->scale(image, changed, bgr.data(), settings.width * 3);
         convert(drawn.top, drawn.bottom);
@@ -349,13 +349,13 @@ struct VideoRecorder::Impl {
   }
 
   void sendSound(const float* data, int n) {
-    int code = av_frame_make_writable(sound);
+    int code = ff->av_frame_make_writable(sound);
     if (code < 0) return fail("cannot encode", code);
     sound->nb_samples = n;
     std::memcpy(sound->data[0], data, static_cast<size_t>(n) * sizeof(float));
     sound->pts = sent;
     sent += n;
-    code = avcodec_send_frame(audio, sound);
+    code = ff->avcodec_send_frame(audio, sound);
     if (code < 0) return fail("cannot encode the sound", code);
     write(audio, audioStream);
   }
@@ -391,17 +391,17 @@ struct VideoRecorder::Impl {
       sub.rects = rects;
       sub.pts = static_cast<int64_t>(cue.start);
       sub.end_display_time = static_cast<uint32_t>((cue.end - cue.start) / 1000);
-      const int n = avcodec_encode_subtitle(subtitles, buffer.data(), static_cast<int>(buffer.size()), &sub);
+      const int n = ff->avcodec_encode_subtitle(subtitles, buffer.data(), static_cast<int>(buffer.size()), &sub);
       if (n < 0) return fail("cannot encode a subtitle", n);
-      const int code = av_new_packet(packet, n);
+      const int code = ff->av_new_packet(packet, n);
       if (code < 0) return fail("cannot encode a subtitle", code);
       std::memcpy(packet->data, buffer.data(), static_cast<size_t>(n));
       packet->pts = packet->dts =
-          av_rescale_q(static_cast<int64_t>(cue.start), kMicroseconds, subtitleStream->time_base);
+          ff->av_rescale_q(static_cast<int64_t>(cue.start), kMicroseconds, subtitleStream->time_base);
       packet->duration =
-          av_rescale_q(static_cast<int64_t>(cue.end - cue.start), kMicroseconds, subtitleStream->time_base);
+          ff->av_rescale_q(static_cast<int64_t>(cue.end - cue.start), kMicroseconds, subtitleStream->time_base);
       packet->stream_index = subtitleStream->index;
-      const int written = av_interleaved_write_frame(out, packet);
+      const int written = ff->av_interleaved_write_frame(out, packet);
       if (written < 0) return fail("cannot be written", written);
     }
   }
@@ -414,14 +414,19 @@ bool VideoRecorder::open(const Settings& settings, std::string& error) {
   Impl& m = *impl_;
   m.settings = settings;
   const Codecs codecs = codecsFor(settings.kind);
-  av_log_set_level(AV_LOG_ERROR);
-  int code = avformat_alloc_output_context2(&m.out, nullptr, codecs.format, settings.file.c_str());
-  bool ok = code >= 0 && m.out && (m.packet = av_packet_alloc()) != nullptr;
+  if (!ff) ff = loadFFmpeg(error);
+  if (!ff) {
+    error = settings.file + ": " + error;
+    return false;
+  }
+  ff->av_log_set_level(AV_LOG_ERROR);
+  int code = ff->avformat_alloc_output_context2(&m.out, nullptr, codecs.format, settings.file.c_str());
+  bool ok = code >= 0 && m.out && (m.packet = ff->av_packet_alloc()) != nullptr;
   std::string why = ok ? "" : "cannot start the container: " + avError(code);
   ok = ok && m.openVideo(codecs, why) && m.openAudio(codecs, why) &&
        (!settings.subtitles || m.openSubtitles(codecs, why));
   if (ok && !(m.out->oformat->flags & AVFMT_NOFILE)) {
-    code = avio_open(&m.out->pb, settings.file.c_str(), AVIO_FLAG_WRITE);
+    code = ff->avio_open(&m.out->pb, settings.file.c_str(), AVIO_FLAG_WRITE);
     if (code < 0) {
       ok = false;
       why = avError(code);
@@ -433,9 +438,9 @@ bool VideoRecorder::open(const Settings& settings, std::string& error) {
     if (settings.subtitles) m.out->max_interleave_delta = 0;
     AVDictionary* options = nullptr;
     // The index at the front, so that a browser can play the file as it loads.
-    if (settings.kind == RecordingKind::Mp4) av_dict_set(&options, "movflags", "+faststart", 0);
-    code = avformat_write_header(m.out, &options);
-    av_dict_free(&options);
+    if (settings.kind == RecordingKind::Mp4) ff->av_dict_set(&options, "movflags", "+faststart", 0);
+    code = ff->avformat_write_header(m.out, &options);
+    ff->av_dict_free(&options);
     if (code < 0) {
       ok = false;
       why = "cannot write the header: " + avError(code);
@@ -496,19 +501,19 @@ bool VideoRecorder::finish(platform::MachineTime end, std::string& error) {
     m.sendSound(m.samples.data(), static_cast<int>(m.samples.size()));
   }
   if (!m.failed) {
-    avcodec_send_frame(m.video, nullptr);
+    ff->avcodec_send_frame(m.video, nullptr);
     m.write(m.video, m.videoStream);
     // The last picture lasts until the end.
     m.writeLastPicture(static_cast<int64_t>((end + 500) / 1000));
-    avcodec_send_frame(m.audio, nullptr);
+    ff->avcodec_send_frame(m.audio, nullptr);
     m.write(m.audio, m.audioStream);
   }
   if (!m.failed) {
-    const int code = av_write_trailer(m.out);
+    const int code = ff->av_write_trailer(m.out);
     if (code < 0) m.fail("cannot be completed", code);
   }
   if (!m.failed && !(m.out->oformat->flags & AVFMT_NOFILE)) {
-    const int code = avio_closep(&m.out->pb);
+    const int code = ff->avio_closep(&m.out->pb);
     if (code < 0) m.fail("cannot be written", code);
   }
   const bool ok = !m.failed;

@@ -1,75 +1,49 @@
 // Attribute lines, the defaults and the three presets.
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
+
 #include "script/script_file.h"
 
 namespace velt::script {
 
 std::array<ScriptPreset, 3> presets;
 
-const std::array<std::string_view, 21> kAttributeKeywords = {
-    "x",       "y",      "xsize",   "ysize",   "bkcolor", "txtcolor",     "framecolor",
-    "verttab", "left",   "rigth",   "top",     "bottom",  "wshadowcolor", "tshadowcolor",
-    "frame",   "center", "tshadow", "wshadow", "save",    "restore",      "default"};
+void applyDefaults(ScriptAttributes& a) { static_cast<ScriptPreset&>(a) = ScriptPreset{}; }
 
-void applyDefaults(ScriptAttributes& a) {
-  ScriptAttributes defaults;
-  defaults.x = a.x;
-  defaults.y = a.y;
-  a = defaults;
-}
+ScriptPreset presetOf(const ScriptAttributes& a) { return a; }
 
-ScriptPreset presetOf(const ScriptAttributes& a) {
-  return ScriptPreset{a.shadowRight, a.shadowDown, a.xsize,      a.ysize,  a.tshadowcolor, a.wshadowcolor,
-                      a.bkcolor,     a.txtcolor,   a.framecolor, a.frame,  a.verttab,      a.left,
-                      a.rigth,       a.top,        a.bottom,     a.center, a.tshadow};
-}
+void applyPreset(ScriptAttributes& a, const ScriptPreset& p) { static_cast<ScriptPreset&>(a) = p; }
 
-void applyPreset(ScriptAttributes& a, const ScriptPreset& p) {
-  a.shadowRight = p.shadowRight;
-  a.shadowDown = p.shadowDown;
-  a.xsize = p.xsize;
-  a.ysize = p.ysize;
-  a.tshadowcolor = p.tshadowcolor;
-  a.wshadowcolor = p.wshadowcolor;
-  a.bkcolor = p.bkcolor;
-  a.txtcolor = p.txtcolor;
-  a.framecolor = p.framecolor;
-  a.frame = p.frame;
-  a.verttab = p.verttab;
-  a.left = p.left;
-  a.rigth = p.rigth;
-  a.top = p.top;
-  a.bottom = p.bottom;
-  a.center = p.center;
-  a.tshadow = p.tshadow;
-}
-
-void resetPresets() { presets.fill(presetOf(ScriptAttributes{})); }
+void resetPresets() { presets.fill(ScriptPreset{}); }
 
 namespace {
 
 // A byte value outside 0..255 keeps its low 8 bits.
-bool setByte(std::string_view value, uint8_t& field) {
+bool setField(std::string_view value, uint8_t& field) {
   auto v = parseInteger(value);
   if (!v) return false;
   field = static_cast<uint8_t>(static_cast<uint16_t>(*v) & 0xFF);
   return true;
 }
 
-bool setInteger(std::string_view value, int16_t& field) {
+bool setField(std::string_view value, int16_t& field) {
   auto v = parseInteger(value);
   if (!v) return false;
   field = *v;
   return true;
 }
 
-bool setReal(std::string_view value, double& field) {
+bool setField(std::string_view value, double& field) {
   auto v = parseReal(value);
   if (!v) return false;
   field = *v;
   return true;
 }
 
-bool setSwitch(std::string_view value, bool& field) {
+// "on" or "off".
+bool setField(std::string_view value, bool& field) {
   auto v = parseSwitch(value);
   if (!v) return false;
   field = *v;
@@ -84,98 +58,92 @@ std::optional<int> slotOf(std::string_view value) {
   return *v - 1;
 }
 
+// The keywords that do more than set one field.
+enum class Action { WindowShadow, Save, Restore, Default };
+
+// One attribute: its keyword, and the field it sets (read as the field's type
+// is: an integer, a byte, a real number or a switch) or what it does.
+struct AttributeRule {
+  std::string_view keyword;
+  std::variant<int16_t ScriptAttributes::*, uint8_t ScriptAttributes::*, double ScriptAttributes::*,
+               bool ScriptAttributes::*, Action>
+      effect;
+};
+
+const AttributeRule kAttributes[] = {
+    {"x", &ScriptAttributes::x},
+    {"y", &ScriptAttributes::y},
+    {"xsize", &ScriptAttributes::xsize},
+    {"ysize", &ScriptAttributes::ysize},
+    {"bkcolor", &ScriptAttributes::bkcolor},
+    {"txtcolor", &ScriptAttributes::txtcolor},
+    {"framecolor", &ScriptAttributes::framecolor},
+    {"verttab", &ScriptAttributes::verttab},
+    {"left", &ScriptAttributes::left},
+    {"rigth", &ScriptAttributes::rigth},
+    {"top", &ScriptAttributes::top},
+    {"bottom", &ScriptAttributes::bottom},
+    {"wshadowcolor", &ScriptAttributes::wshadowcolor},
+    {"tshadowcolor", &ScriptAttributes::tshadowcolor},
+    {"frame", &ScriptAttributes::frame},
+    {"center", &ScriptAttributes::center},
+    {"tshadow", &ScriptAttributes::tshadow},
+    {"wshadow", Action::WindowShadow},
+    {"save", Action::Save},
+    {"restore", Action::Restore},
+    {"default", Action::Default},
+};
+
+bool act(Action action, std::string_view value, ScriptAttributes& a) {
+  switch (action) {
+    case Action::WindowShadow: {
+      bool on = false;
+      if (!setField(value, on)) return false;
+      a.shadowRight = on ? 8 : 0;
+      a.shadowDown = on ? 5 : 0;
+      return true;
+    }
+    case Action::Save:
+      if (auto slot = slotOf(value)) {
+        presets[*slot] = presetOf(a);
+        return true;
+      }
+      return false;
+    case Action::Restore:
+      if (auto slot = slotOf(value)) {
+        applyPreset(a, presets[*slot]);
+        return true;
+      }
+      return false;
+    case Action::Default:
+      applyDefaults(a);
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 AttributeResult applyAttribute(std::string_view record, ScriptAttributes& a) {
   size_t blank = record.find(' ', 1);
   std::string_view keyword = record.substr(std::min<size_t>(1, record.size()),
                                            blank == std::string_view::npos ? std::string_view::npos : blank - 1);
-  Str lower = containers::lowerCase866(keyword);
-  size_t index = 0;
-  while (index < kAttributeKeywords.size() && kAttributeKeywords[index] != lower) ++index;
-  if (index == kAttributeKeywords.size()) return AttributeResult::UnknownKeyword;
+  const Str lower = containers::lowerCase866(keyword);
+  const auto rule = std::find_if(std::begin(kAttributes), std::end(kAttributes),
+                                 [&](const AttributeRule& r) { return r.keyword == lower; });
+  if (rule == std::end(kAttributes)) return AttributeResult::UnknownKeyword;
   std::string_view value =
       blank == std::string_view::npos ? std::string_view() : trimControls(record.substr(blank + 1));
 
-  bool ok = false;
-  switch (index) {
-    case 0:
-      ok = setInteger(value, a.x);
-      break;
-    case 1:
-      ok = setInteger(value, a.y);
-      break;
-    case 2:
-      ok = setReal(value, a.xsize);
-      break;
-    case 3:
-      ok = setReal(value, a.ysize);
-      break;
-    case 4:
-      ok = setByte(value, a.bkcolor);
-      break;
-    case 5:
-      ok = setByte(value, a.txtcolor);
-      break;
-    case 6:
-      ok = setByte(value, a.framecolor);
-      break;
-    case 7:
-      ok = setInteger(value, a.verttab);
-      break;
-    case 8:
-      ok = setInteger(value, a.left);
-      break;
-    case 9:
-      ok = setInteger(value, a.rigth);
-      break;
-    case 10:
-      ok = setInteger(value, a.top);
-      break;
-    case 11:
-      ok = setInteger(value, a.bottom);
-      break;
-    case 12:
-      ok = setByte(value, a.wshadowcolor);
-      break;
-    case 13:
-      ok = setByte(value, a.tshadowcolor);
-      break;
-    case 14:
-      ok = setByte(value, a.frame);
-      break;
-    case 15:
-      ok = setSwitch(value, a.center);
-      break;
-    case 16:
-      ok = setSwitch(value, a.tshadow);
-      break;
-    case 17: {
-      bool on = false;
-      ok = setSwitch(value, on);
-      if (ok) {
-        a.shadowRight = on ? 8 : 0;
-        a.shadowDown = on ? 5 : 0;
-      }
-      break;
-    }
-    case 18:
-      if (auto slot = slotOf(value)) {
-        presets[*slot] = presetOf(a);
-        ok = true;
-      }
-      break;
-    case 19:
-      if (auto slot = slotOf(value)) {
-        applyPreset(a, presets[*slot]);
-        ok = true;
-      }
-      break;
-    case 20:
-      applyDefaults(a);
-      ok = true;
-      break;
-  }
+  const bool ok = std::visit(
+      [&](auto effect) {
+        if constexpr (std::is_same_v<decltype(effect), Action>) {
+          return act(effect, value, a);
+        } else {
+          return setField(value, a.*effect);
+        }
+      },
+      rule->effect);
   return ok ? AttributeResult::Applied : AttributeResult::BadValue;
 }
 

@@ -26,25 +26,20 @@ constexpr char kSectionEnd = ';';
 constexpr char kAttributeMarker = '.';
 constexpr char kCommandMarker = '_';
 
-// The window attributes, named as their keywords ("rigth" included).  They
-// belong to the script, not to one window: a block starts with what the previous
-// blocks left.
-struct ScriptAttributes {
+// The window attributes but the position, as "save" and "restore" copy them,
+// with their defaults; named as their keywords ("rigth" included).
+struct ScriptPreset {
   uint8_t shadowRight = 8, shadowDown = 5;
-  int16_t x = 0, y = 0;
   double xsize = 1.2, ysize = 1.2;
   uint8_t tshadowcolor = 0, wshadowcolor = 1, bkcolor = 9, txtcolor = 14, framecolor = 7, frame = 1;
   int16_t verttab = 5, left = 10, rigth = 10, top = 10, bottom = 10;
   bool center = true, tshadow = true;
 };
 
-// Everything but the position, as "save" and "restore" copy it.
-struct ScriptPreset {
-  uint8_t shadowRight, shadowDown;
-  double xsize, ysize;
-  uint8_t tshadowcolor, wshadowcolor, bkcolor, txtcolor, framecolor, frame;
-  int16_t verttab, left, rigth, top, bottom;
-  bool center, tshadow;
+// The window attributes: the position and the preset part.  They belong to the
+// script, not to one window: a block starts with what the previous blocks left.
+struct ScriptAttributes : ScriptPreset {
+  int16_t x = 0, y = 0;
 };
 
 // Every attribute that has a default goes back to it; "x" and "y" stay.
@@ -79,8 +74,6 @@ inline int markerOf(std::string_view record) { return record.empty() ? -1 : stat
 enum class AttributeResult { Applied, UnknownKeyword, BadValue };
 // Applies ".keyword value" to `a` (and to the presets for "save" and "restore").
 AttributeResult applyAttribute(std::string_view record, ScriptAttributes& a);
-// The 21 keywords, in table order.
-extern const std::array<std::string_view, 21> kAttributeKeywords;
 
 // ---------------------------------------------------------------------------
 // Command lines.

@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/trace.h"
 #include "screen/graphics_settings.h"
+#include "support/scratch_dir.h"
 
 namespace fuzz {
 
@@ -53,13 +54,8 @@ inline const fs::path& scratch() {
       fs::create_directories(given);
       return fs::path(given);
     }
-    std::string pattern = (fs::temp_directory_path() / "veltfuzz.XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(scratch(), ec);
-    });
-    return fs::path(pattern);
+    static const testsupport::ScratchDir own("veltfuzz");  // removed at exit
+    return own.path();
   }();
   return dir;
 }

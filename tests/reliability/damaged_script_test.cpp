@@ -191,7 +191,7 @@ TEST_F(DamagedScript, AMoveWithNoStepsOrNegativeStepsEndsAtItsTarget) {
 // The whole program on the tour's own script cut short in the middle of a record:
 // the sections before the cut play, then read error 100 with its report.
 TEST(DamagedTourScript, ACutScriptEndsTheTourWithReadError100AndLeavesNothing) {
-  const std::string whole = readAll(fs::path(VELT_BINARY_DIR) / "veltdemo.win");
+  const std::string whole = readFile(fs::path(VELT_BINARY_DIR) / "veltdemo.win");
   ASSERT_GT(whole.size(), 1000u);
   // The cut lies inside a record: the offset of a record's start plus one.
   size_t cut = 0;

@@ -46,7 +46,7 @@ TEST(PlantedLink, AtTheTextScreenSnapshotItIsRefusedAndItsTargetKept) {
     const auto scenes = r.events("scene");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.back().value("name", ""), "debugStep");
-    EXPECT_EQ(readAll(victim), kVictimText);
+    EXPECT_EQ(readFile(victim), kVictimText);
     if (hard) {
       EXPECT_TRUE(fs::equivalent(link, victim));
     } else {
@@ -79,7 +79,7 @@ TEST(PlantedLink, AtTheScreenRectangleNamesTheyAreNotFollowedAndTheTourCompletes
   const TourResult r = runTour(setup);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.how(), "complete");
-  EXPECT_EQ(readAll(victim), kVictimText);
+  EXPECT_EQ(readFile(victim), kVictimText);
   for (const auto& n : names) {
     EXPECT_TRUE(fs::is_symlink(setup.dosDir / n)) << n;
     EXPECT_EQ(fs::read_symlink(setup.dosDir / n), victim) << n;

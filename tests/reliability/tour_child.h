@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "script/window_script.h"
+#include "support/scratch_dir.h"
 
 namespace reliability {
 
@@ -40,44 +41,14 @@ using platform::MachineTime;
 
 constexpr MachineTime seconds(double s) { return static_cast<MachineTime>(s * platform::kMicrosPerSecond); }
 
-// A fresh directory under the temporary directory, removed afterwards.  Open to
-// every user, so that an unprivileged child can reach what lies inside.
-class Scratch {
+// A scratch directory open to every user, so that an unprivileged child can
+// reach what lies inside.
+class Scratch : public testsupport::ScratchDir {
  public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "veltdemo-rel-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    ::chmod(path_.c_str(), 0755);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(path_, ec)) ::chmod(e.path().c_str(), 0755);
-    fs::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-  // A subdirectory with the given mode.
-  fs::path dir(const std::string& name, fs::perms mode = fs::perms::owner_all | fs::perms::group_read |
-                                                         fs::perms::group_exec | fs::perms::others_read |
-                                                         fs::perms::others_exec) const {
-    const fs::path d = path_ / name;
-    fs::create_directories(d);
-    fs::permissions(d, mode);
-    return d;
-  }
-
- private:
-  fs::path path_;
+  Scratch() : ScratchDir("veltdemo-rel", Access::Everyone) {}
 };
 
-inline std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::readFile;
 
 // Every entry of a directory, by name.
 inline std::vector<std::string> entries(const fs::path& dir) {
@@ -228,7 +199,7 @@ inline TourResult runTour(const TourSetup& s) {
   ::waitpid(pid, &status, 0);
   TourResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.err = readAll(errFile);
+  r.err = readFile(errFile);
   std::ifstream in(traceFile);
   std::string line;
   while (std::getline(in, line)) r.trace.push_back(json::parse(line, nullptr, false));

@@ -12,6 +12,7 @@
 
 #include "driver/edition.h"
 #include "script/script_source.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,6 @@ struct ToolRun {
 
 class Wincomp : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps two test runs at the same time (two builds, two
-    // clones) out of each other's directories.
-    dir = fs::path(::testing::TempDir()) /
-          (std::string("wincomp_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   ToolRun wincomp(const std::string& args) {
     std::string command = std::string(VELT_BINARY_DIR "/wincomp ") + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
@@ -49,14 +39,10 @@ class Wincomp : public ::testing::Test {
   }
   std::string path(const char* name) const { return (dir / name).string(); }
   void write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
-  std::string read(const std::string& p) const {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::string& p) { return testsupport::readFile(p); }
 
-  fs::path dir;
+  testsupport::ScratchDir scratch{"wincomp"};
+  fs::path dir = scratch.path();
 };
 
 const char* kSample = VELT_SOURCE_DIR "/data/veltdemo.txt";
