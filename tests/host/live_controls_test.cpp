@@ -155,6 +155,11 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   for (const auto& e : eventsOf(trace, "section")) sections.push_back(e["n"].get<int>());
   // The next chapter; the start of section 2 again; section 1; the start.
   EXPECT_EQ(sections, (std::vector<int>{1, 2, 2, 1, 1}));
+  // Each seek is marked where it landed, with the machine time it left.
+  const auto seeks = eventsOf(trace, "seek");
+  ASSERT_EQ(seeks.size(), 4u);
+  EXPECT_LT(seeks[0]["from"].get<double>(), seeks[0]["t"].get<double>());
+  EXPECT_GT(seeks[3]["from"].get<double>(), seeks[3]["t"].get<double>());
   // No host key reached the keyboard hook; Esc did.
   const auto keys = eventsOf(trace, "key");
   ASSERT_EQ(keys.size(), 1u);
