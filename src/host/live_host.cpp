@@ -226,6 +226,7 @@ void LiveHost::service(platform::MachineTime now) {
   }
   observer_.service(now);
   deliverKeys(now);
+  watchScript();
   if (controls_ && controls_->seeking()) return;  // the picture shows again where the seek ends
   // A message that comes or goes shows at once, also while machine time stands still.
   if (presentNow_ || shown_.due(now) || messages_.changed(HostMessages::wallNs())) {

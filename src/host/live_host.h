@@ -25,6 +25,7 @@ union SDL_Event;
 
 namespace host {
 
+class ScriptWatch;
 class TimeControls;
 
 class LiveHost final : public platform::clock::Attendant {
@@ -56,6 +57,8 @@ class LiveHost final : public platform::clock::Attendant {
   void powerCycled();
   void say(const std::string& text);
   LiveAudio& audio() { return audio_; }
+  // --watch: the script to look at while playing (null: none).
+  void setScriptWatch(ScriptWatch* watch) { watch_ = watch; }
 
  private:
   void runHostCommand(HostCommand command, bool repeat);
@@ -63,6 +66,7 @@ class LiveHost final : public platform::clock::Attendant {
   void takeScreenshot(platform::MachineTime now);
   void changeVolume(int step);
   void deliverKeys(platform::MachineTime now);
+  void watchScript();
 
   void handleEvent(const SDL_Event& event);
   void pumpEvents();
@@ -74,7 +78,9 @@ class LiveHost final : public platform::clock::Attendant {
   PlayClock clock_;
   TimeControls* controls_ = nullptr;
   HostMessages messages_;
-  bool presentNow_ = false;  // a seek ended: show the picture without waiting for a frame
+  bool presentNow_ = false;
+  ScriptWatch* watch_ = nullptr;
+  int64_t watchedAtNs_ = 0;  // a seek ended: show the picture without waiting for a frame
   LiveAudio audio_;
   SDL_Window* window_ = nullptr;
   WindowPresenter presenter_;

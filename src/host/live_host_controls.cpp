@@ -9,6 +9,7 @@
 
 #include "host/live_host.h"
 #include "host/screenshot_file.h"
+#include "host/script_watch.h"
 #include "host/snapshot.h"
 #include "host/time_controls.h"
 
@@ -18,6 +19,9 @@ namespace {
 // While paused the program still looks at its keys and stop requests this often.
 constexpr int64_t kPausedWakeMicros = 500'000;
 constexpr int kVolumeStep = 10;
+// How often --watch looks at the script, and how long its errors show.
+constexpr int64_t kWatchSpacingNs = 250'000'000;
+constexpr int64_t kErrorShowNs = 8'000'000'000;
 
 }  // namespace
 
@@ -134,6 +138,26 @@ void LiveHost::changeVolume(int step) {
   audio_.setVolume(audio_.volume() + step);
   remembered_.setVolume(audio_.volume());
   say("Volume " + std::to_string(audio_.volume()) + " %");
+}
+
+void LiveHost::watchScript() {
+  if (!watch_ || !controls_ || controls_->seeking()) return;
+  const int64_t ns = HostMessages::wallNs();
+  if (ns - watchedAtNs_ < kWatchSpacingNs) return;
+  watchedAtNs_ = ns;
+  std::string message;
+  switch (watch_->poll(message)) {
+    case ScriptWatch::Change::Reloaded:
+      controls_->restartSection();
+      say("Script reloaded");
+      break;
+    case ScriptWatch::Change::Failed:
+      platform::dos::writeError("veltdemo: " + message + "\n");
+      messages_.show(message, ns, kErrorShowNs);
+      break;
+    case ScriptWatch::Change::None:
+      break;
+  }
 }
 
 }  // namespace host

@@ -214,6 +214,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
                  "(see --chapters); the run up to there passes unseen in virtual time")
       ->type_name("SECONDS|section:N|scene:NAME")
       ->group(time);
+  std::vector<std::string> watchedScript;
+  auto* watchOption =
+      app.add_option("--watch", watchedScript,
+                     "Follow the window script as it is edited: FILE (a .txt source or a .win script), or without "
+                     "FILE the --dir's script (veltdemo.txt when there is one); each change is compiled and the "
+                     "tour goes back to the start of the section on show")
+          ->expected(0, 1)
+          ->type_name("[FILE]")
+          ->group(time);
   app.add_flag("--chapters", o.listChapters, "List the tour's chapters (scenes and sections) with their machine times")
       ->group(time);
 
@@ -327,6 +336,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       if (!dir) throw CLI::ValidationError("--cache-dir", error);
       o.dir = *dir;
     }
+    if (watchOption->count() > 0) o.watch = watchedScript.empty() ? std::string() : watchedScript.front();
     if (!startAt.empty()) {
       o.startAt = parseSeekTarget(startAt, error);
       if (!o.startAt) throw CLI::ValidationError("--start-at", error);

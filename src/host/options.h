@@ -45,6 +45,8 @@ struct Options {
   // Both hosts.
   std::optional<SeekTarget> startAt;
   bool listChapters = false;  // --chapters: list them and end
+  // --watch: the window script to follow as it is edited ("" for the one of --dir).
+  std::optional<std::string> watch;
   // Observation and recording (both hosts).
   std::string traceFile;
   bool traceGeometry = false;  // the trace also says where boxes and their texts lie

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "driver/driver.h"
+#include "driver/edition.h"
 #include "host/end_report.h"
 #include "host/headless_host.h"
 #include "host/live_host.h"
 #include "host/observer.h"
 #include "host/output_check.h"
+#include "host/script_watch.h"
 #include "host/stop_signals.h"
 #include "host/time_controls.h"
 #include "platform/dos.h"
@@ -28,9 +30,10 @@ bool named(const char* variable) {
 // The window or the headless runner, with the observer both share.
 class NativeHost final : public RunHost {
  public:
-  explicit NativeHost(const Options& options) : options_(options), observer_(options) {
+  NativeHost(const Options& options, ScriptWatch* watch) : options_(options), observer_(options) {
     if (!options.headless && displayNamed()) {
       live_ = std::make_unique<LiveHost>(options, observer_);
+      live_->setScriptWatch(watch);
       std::string reason;
       if (!live_->open(reason)) {
         const bool refused = live_->scaleRefused();
@@ -131,8 +134,31 @@ std::string dataDirectoryFor(const std::string& exePath) {
 }
 
 int runHosted(const Options& options, const RunSetup& setup, const std::function<void()>& program) {
+  std::unique_ptr<ScriptWatch> watch;
+  RunSetup watched = setup;
+  if (options.watch) {
+    namespace fs = std::filesystem;
+    const std::string name = velt::driver::scriptFileNameFor(options.lang);
+    std::string path = *options.watch;
+    if (path.empty()) {
+      const fs::path source = fs::path(options.dir) / fs::path(name).replace_extension(".txt");
+      std::error_code ec;
+      path = fs::exists(source, ec) ? source.string() : (fs::path(options.dir) / name).string();
+    }
+    watch = std::make_unique<ScriptWatch>();
+    std::string error;
+    if (!watch->open(path, name, error)) {
+      platform::dos::writeError("veltdemo: " + error + "\n");
+      return 2;
+    }
+    std::string message;
+    if (watch->poll(message) == ScriptWatch::Change::Failed) {
+      platform::dos::writeError("veltdemo: " + message + "; the tour plays its own script until the file is mended\n");
+    }
+    watched.scriptDirectory = [w = watch.get()] { return w->directory(); };
+  }
   return runCore(
-      options, setup, [&options] { return std::make_unique<NativeHost>(options); }, program);
+      options, watched, [&options, &watch] { return std::make_unique<NativeHost>(options, watch.get()); }, program);
 }
 
 }  // namespace host

@@ -34,8 +34,13 @@ void powerOnFor(const Options& options, const RunSetup& setup) {
   platform::powerOn(machineConfig(options));
   velt::resetProgram();
   if (!setup.programDirectory.empty()) dos::setProgramDirectory(setup.programDirectory);
-  if (!setup.dataDirectory.empty())
-    dos::setReadOnlyFallback(velt::driver::scriptFileNameFor(options.lang), setup.dataDirectory);
+  const std::string scriptName = velt::driver::scriptFileNameFor(options.lang);
+  const std::string watched = setup.scriptDirectory ? setup.scriptDirectory() : std::string();
+  if (!watched.empty()) {
+    dos::setReadOnlyFallback(scriptName, watched, true);
+  } else if (!setup.dataDirectory.empty()) {
+    dos::setReadOnlyFallback(scriptName, setup.dataDirectory);
+  }
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   ControlledAttendant attendant(controls, host->attendant());
   platform::clock::install(&source, &attendant);
   platform::trace::Event("start").utf8("host", host->name()).emit();
-  if (options.startAt) controls.seek(*options.startAt);
+  if (options.startAt) controls.startAt(*options.startAt);
 
   dos::ProgramEnd end{0, dos::EndHow::Complete};
   for (bool again = true; again;) {

@@ -20,6 +20,9 @@ struct RunSetup {
   std::string dataDirectory;
   // The directory the program was started from (its own directory in DOS terms).
   std::string programDirectory;
+  // Where the window script is read from before the DOS current directory (the
+  // copy that --watch keeps); empty for nowhere.  Asked at every power-on.
+  std::function<std::string()> scriptDirectory;
 };
 
 class TimeControls;

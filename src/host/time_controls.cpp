@@ -84,6 +84,15 @@ void TimeControls::previousChapter() {
 
 void TimeControls::tourStart() { seek(SeekTarget::at(0)); }
 
+void TimeControls::restartSection() {
+  const auto& list = chapters();
+  const auto at = chapterAt(list, platform::clock::peek());
+  for (size_t i = at ? *at + 1 : 0; i-- > 0;) {
+    if (list[i].section) return seek({SeekTarget::Kind::Chapter, 0, static_cast<int>(i), {}});
+  }
+  tourStart();
+}
+
 void TimeControls::seek(const SeekTarget& wanted) {
   if (seeking_) return;  // one seek at a time; the next key acts after it
   const platform::MachineTime now = platform::clock::peek();
@@ -115,7 +124,18 @@ void TimeControls::seek(const SeekTarget& wanted) {
   begin(target, back, replayUntil);
 }
 
+void TimeControls::startAt(const SeekTarget& target) {
+  quiet_ = true;
+  seek(target);
+  quiet_ = false;
+}
+
 void TimeControls::begin(const SeekTarget& target, bool restart, platform::MachineTime replayUntil) {
+  if (quiet_) {
+    seekFrom_.reset();
+  } else {
+    seekFrom_ = platform::clock::peek();
+  }
   target_ = target;
   seeking_ = true;
   restartPending_ = restart;
@@ -153,6 +173,9 @@ void TimeControls::arrive(platform::MachineTime now) {
   target_.reset();
   if (clock_) clock_->setVirtual(false);
   if (hooks_.seekArrives) hooks_.seekArrives(now);
+  // The trace says where the viewer's seek jumped from (machine time may go back).
+  if (seekFrom_) platform::trace::Event("seek").real("from", static_cast<double>(*seekFrom_) / 1e6).emit();
+  seekFrom_.reset();
   say(whereAt(now));
 }
 

@@ -60,7 +60,11 @@ class TimeControls {
   // the start of the one before.
   void previousChapter();
   void tourStart();
+  // The start of the section on show (the script changed under it).
+  void restartSection();
   void seek(const SeekTarget& target);
+  // The run core's --start-at: a seek from power-on that leaves no "seek" line.
+  void startAt(const SeekTarget& target);
   bool seeking() const { return seeking_; }
   // The chapters this run has passed so far, with their machine times.
   const std::vector<Chapter>& chapters() const { return tracker_.chapters(); }
@@ -104,6 +108,9 @@ class TimeControls {
   ChapterTracker tracker_;
   std::optional<SeekTarget> target_;
   bool seeking_ = false;
+  // Where the viewer's seek left from, for its trace line; none for --start-at.
+  std::optional<platform::MachineTime> seekFrom_;
+  bool quiet_ = false;
   bool restartPending_ = false;
   std::vector<LoggedKey> keys_;
   size_t replayNext_ = 0;

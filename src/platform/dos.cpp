@@ -197,6 +197,7 @@ std::optional<Resolved> resolve(std::string_view name) {
 // an installed program keeps the files it only reads.
 std::string g_fallbackName;
 std::string g_fallbackDirectory;
+bool g_fallbackFirst = false;
 
 // resolve() for a look-up that only reads: a bare name that the current directory
 // lacks is found in the fallback directory when it is the fallback's name.
@@ -204,7 +205,7 @@ std::string g_fallbackDirectory;
 std::optional<Resolved> resolveForReading(std::string_view name, std::vector<std::string>* tried = nullptr) {
   auto r = resolve(name);
   if (r && tried) tried->push_back(r->path);
-  if (!r || r->exists || g_fallbackDirectory.empty()) return r;
+  if (!r || (r->exists && !g_fallbackFirst) || g_fallbackDirectory.empty()) return r;
   std::string_view bare = name;
   if (bare.size() >= 2 && bare[1] == ':') bare.remove_prefix(2);
   while (!bare.empty() && (bare.front() == '\\' || bare.front() == '/')) bare.remove_prefix(1);
@@ -653,9 +654,10 @@ const FileUse& lastFileUse() { return g_endNoted ? g_useAtEnd : g_lastUse; }
 // ---------------------------------------------------------------------------
 std::string programDirectory() { return g_programDirectory; }
 void setProgramDirectory(std::string hostDir) { g_programDirectory = std::move(hostDir); }
-void setReadOnlyFallback(std::string dosName, std::string hostDir) {
+void setReadOnlyFallback(std::string dosName, std::string hostDir, bool beforeCurrentDirectory) {
   g_fallbackName = std::move(dosName);
   g_fallbackDirectory = std::move(hostDir);
+  g_fallbackFirst = beforeCurrentDirectory;
 }
 void setPathVariable(std::string value) { g_pathVariable = std::move(value); }
 
@@ -770,6 +772,7 @@ void reset(const Config& config) {
   g_programDirectory.clear();
   g_fallbackName.clear();
   g_fallbackDirectory.clear();
+  g_fallbackFirst = false;
   g_pathVariable.clear();
   g_seed = 0;
   g_lastUse = {};

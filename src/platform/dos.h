@@ -122,8 +122,9 @@ void setProgramDirectory(std::string hostDir);
 // A host directory that read-only look-ups (fileExists, fileAttributes, hostPath,
 // File::open) fall back to for one bare file name that the DOS current directory
 // lacks: the program's data directory, for its window script.  Creating, writing
-// and erasing never go there.  Power-on clears it.
-void setReadOnlyFallback(std::string dosName, std::string hostDir);
+// and erasing never go there.  Power-on clears it.  `beforeCurrentDirectory`:
+// the host directory is looked at first (a script being edited elsewhere).
+void setReadOnlyFallback(std::string dosName, std::string hostDir, bool beforeCurrentDirectory = false);
 // The PATH environment variable of the DOS machine (entries separated by ":" on
 // this platform, each a host directory).
 void setPathVariable(std::string value);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/driver.h"
 #include "host/run.h"
 #include "pacing/pacing.h"
 #include "platform/graph.h"
@@ -154,6 +155,11 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   for (const auto& e : eventsOf(trace, "section")) sections.push_back(e["n"].get<int>());
   // The next chapter; the start of section 2 again; section 1; the start.
   EXPECT_EQ(sections, (std::vector<int>{1, 2, 2, 1, 1}));
+  // Each seek is marked where it landed, with the machine time it left.
+  const auto seeks = eventsOf(trace, "seek");
+  ASSERT_EQ(seeks.size(), 4u);
+  EXPECT_LT(seeks[0]["from"].get<double>(), seeks[0]["t"].get<double>());
+  EXPECT_GT(seeks[3]["from"].get<double>(), seeks[3]["t"].get<double>());
   // No host key reached the keyboard hook; Esc did.
   const auto keys = eventsOf(trace, "key");
   ASSERT_EQ(keys.size(), 1u);
@@ -163,6 +169,75 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
+}
+
+// Polls the trace file, which the window writes line by line, until `ready`.
+template <typename F>
+bool waitForTrace(const std::string& file, F ready) {
+  for (int i = 0; i < 100; ++i) {
+    if (ready(readFile(file))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(LiveControls, AWatchedScriptPlaysEachGoodEditFromTheSectionOnShow) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
+  const std::string script = dir.file("my.txt"), trace = dir.file("t.jsonl");
+  const std::string original = readFile(std::string(VELT_SOURCE_DIR) + "/data/veltdemo.txt");
+  std::ofstream(script, std::ios::binary) << original;
+  const std::string sectionOne = "\"ev\":\"section\",\"op\":\"begin\",\"n\":1}";
+
+  std::atomic<bool> sawFirst{false}, sawEdit{false};
+  std::thread author([&] {
+    sawFirst = waitForTrace(trace, [&](const std::string& t) { return count(t, sectionOne) == 1; });
+    std::string edited = original;
+    edited.replace(edited.find("Демонстрация среды"), std::string("Демонстрация").size(), "Правленая");
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited;
+    sawEdit = waitForTrace(trace, [&](const std::string& t) { return t.find("Правленая среды") != std::string::npos; });
+    // Not UTF-8: refused, and the edited script plays on.
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited << "{\n\xff\n}\n";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    if (!window.empty()) x.client("/usr/bin/xdotool", {"windowfocus", "--sync", window});
+    x.client("/usr/bin/xdotool", {"key", "Escape"});
+  });
+
+  host::Options o;
+  o.mute = true;
+  o.dir = dir.path().string();
+  o.traceFile = trace;
+  o.watch = script;
+  host::RunSetup setup;
+  setup.dataDirectory = VELT_BINARY_DIR;
+  testing::internal::CaptureStderr();
+  const int code = host::runHosted(o, setup, [] { velt::driver::runDemo(); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  author.join();
+
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(sawFirst);
+  EXPECT_TRUE(sawEdit);
+  // The edit played from the start of section 1, where the run was; the broken
+  // version played nothing.
+  const std::string t = readFile(trace);
+  EXPECT_EQ(count(t, sectionOne), 2);
+  EXPECT_NE(errors.find("my.txt:"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("UTF-8"), std::string::npos) << errors;
 }
 
 }  // namespace

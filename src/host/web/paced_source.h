@@ -17,7 +17,8 @@ class PacedSource final : public platform::clock::Source {
    public:
     virtual ~Wall() = default;
     virtual double nowMs() = 0;  // monotonic milliseconds
-    // Gives the page the thread for about `ms` (0: just a turn of its event loop).
+    // Gives the page the thread for about `ms` (0: just a turn of its event
+    // loop), or until input arrives.
     virtual void sleepMs(double ms) = 0;
     // Input is waiting that the host should deliver now.
     virtual bool inputWaiting() = 0;
@@ -28,8 +29,9 @@ class PacedSource final : public platform::clock::Source {
   static constexpr platform::MachineTime kMaxLateness = 250'000;
   // A sleep shorter than this is not worth the browser's timer.
   static constexpr double kShortestSleepMs = 2.0;
-  // In real time the page looks at input at least this often while the program waits.
-  static constexpr double kLongestSleepMs = 20.0;
+  // In real time a wait looks at the wall clock at least this often (input
+  // ends a sleep at once).
+  static constexpr double kLongestSleepMs = 250.0;
   // In virtual time the page gets a turn of its event loop this often.
   static constexpr double kVirtualTurnMs = 40.0;
 

@@ -43,6 +43,12 @@ bool WebHost::start(std::string&) {
     });
   }
   platform::speaker::setListener([](const platform::speaker::Change& change) { page::tone(change.hz); });
+  // The end screen stays until "play again"; what a test asks for meanwhile
+  // (holds) is kept for the run.
+  while (settings_.waitForPlay && !playPressed_) {
+    page::sleepMs(kHoldPollMs);
+    takeEvents();
+  }
   page::runStarted();
   return true;
 }

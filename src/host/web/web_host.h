@@ -23,6 +23,7 @@ class WebHost final : public RunHost, public platform::clock::Attendant, private
     bool virtualTime = false;  // the whole run in virtual time
     bool trace = false;        // trace lines to the page
     bool holdAtTitle = true;   // wait for the play button at the title picture
+    bool waitForPlay = false;  // wait for "play again" before the program starts
   };
   explicit WebHost(const Settings& settings);
 
