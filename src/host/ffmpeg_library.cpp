@@ -43,48 +43,21 @@ const FFmpeg* loadFFmpeg(std::string& error) {
     Library avformat{"libavformat.so." VELT_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)};
     Library swscale{"libswscale.so." VELT_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)};
     bool ok = load(avutil, failure) && load(avcodec, failure) && load(avformat, failure) && load(swscale, failure);
-#define VELT_FFMPEG_FIND(library, name) ok = ok && find(library, #name, ffmpeg.name, failure)
-    VELT_FFMPEG_FIND(avutil, av_frame_alloc);
-    VELT_FFMPEG_FIND(avutil, av_frame_free);
-    VELT_FFMPEG_FIND(avutil, av_frame_get_buffer);
-    VELT_FFMPEG_FIND(avutil, av_frame_make_writable);
-    VELT_FFMPEG_FIND(avutil, av_opt_set);
-    VELT_FFMPEG_FIND(avutil, av_opt_set_int);
-    VELT_FFMPEG_FIND(avutil, av_channel_layout_copy);
-    VELT_FFMPEG_FIND(avutil, av_reduce);
-    VELT_FFMPEG_FIND(avutil, av_rescale_q);
-    VELT_FFMPEG_FIND(avutil, av_strerror);
-    VELT_FFMPEG_FIND(avutil, av_mallocz);
-    VELT_FFMPEG_FIND(avutil, av_dict_set);
-    VELT_FFMPEG_FIND(avutil, av_dict_free);
-    VELT_FFMPEG_FIND(avutil, av_log_set_level);
-    VELT_FFMPEG_FIND(avcodec, avcodec_find_encoder_by_name);
-    VELT_FFMPEG_FIND(avcodec, avcodec_alloc_context3);
-    VELT_FFMPEG_FIND(avcodec, avcodec_open2);
-    VELT_FFMPEG_FIND(avcodec, avcodec_parameters_from_context);
-    VELT_FFMPEG_FIND(avcodec, avcodec_free_context);
-    VELT_FFMPEG_FIND(avcodec, avcodec_send_frame);
-    VELT_FFMPEG_FIND(avcodec, avcodec_receive_packet);
-    VELT_FFMPEG_FIND(avcodec, avcodec_encode_subtitle);
-    VELT_FFMPEG_FIND(avcodec, av_packet_alloc);
-    VELT_FFMPEG_FIND(avcodec, av_packet_free);
-    VELT_FFMPEG_FIND(avcodec, av_packet_rescale_ts);
-    VELT_FFMPEG_FIND(avcodec, av_packet_move_ref);
-    VELT_FFMPEG_FIND(avcodec, av_new_packet);
-    VELT_FFMPEG_FIND(avformat, avformat_alloc_output_context2);
-    VELT_FFMPEG_FIND(avformat, avformat_new_stream);
-    VELT_FFMPEG_FIND(avformat, avformat_write_header);
-    VELT_FFMPEG_FIND(avformat, avformat_free_context);
-    VELT_FFMPEG_FIND(avformat, av_interleaved_write_frame);
-    VELT_FFMPEG_FIND(avformat, av_write_trailer);
-    VELT_FFMPEG_FIND(avformat, avio_open);
-    VELT_FFMPEG_FIND(avformat, avio_closep);
-    VELT_FFMPEG_FIND(swscale, sws_getContext);
-    VELT_FFMPEG_FIND(swscale, sws_getCoefficients);
-    VELT_FFMPEG_FIND(swscale, sws_setColorspaceDetails);
-    VELT_FFMPEG_FIND(swscale, sws_scale);
-    VELT_FFMPEG_FIND(swscale, sws_freeContext);
+#define VELT_FFMPEG_FIND(library) \
+  [&](const char* name, auto& function) { ok = ok && find(library, name, function, failure); }
+    auto fromAvutil = VELT_FFMPEG_FIND(avutil);
+    auto fromAvcodec = VELT_FFMPEG_FIND(avcodec);
+    auto fromAvformat = VELT_FFMPEG_FIND(avformat);
+    auto fromSwscale = VELT_FFMPEG_FIND(swscale);
 #undef VELT_FFMPEG_FIND
+#define VELT_FFMPEG_AVUTIL_FIND(name) fromAvutil(#name, ffmpeg.name);
+#define VELT_FFMPEG_AVCODEC_FIND(name) fromAvcodec(#name, ffmpeg.name);
+#define VELT_FFMPEG_AVFORMAT_FIND(name) fromAvformat(#name, ffmpeg.name);
+#define VELT_FFMPEG_SWSCALE_FIND(name) fromSwscale(#name, ffmpeg.name);
+    VELT_FFMPEG_AVUTIL(VELT_FFMPEG_AVUTIL_FIND)
+    VELT_FFMPEG_AVCODEC(VELT_FFMPEG_AVCODEC_FIND)
+    VELT_FFMPEG_AVFORMAT(VELT_FFMPEG_AVFORMAT_FIND)
+    VELT_FFMPEG_SWSCALE(VELT_FFMPEG_SWSCALE_FIND)
     // The libraries stay loaded for the rest of the run.
     loaded = ok;
   });

@@ -15,55 +15,62 @@ extern "C" {
 
 namespace host {
 
-// Every FFmpeg function the recorder calls.
-#define VELT_FFMPEG_FUNCTION(name) decltype(&::name) name = nullptr
+// Every FFmpeg function the recorder calls, by library.
+// clang-format off
+#define VELT_FFMPEG_AVUTIL(X) \
+  X(av_frame_alloc)           \
+  X(av_frame_free)            \
+  X(av_frame_get_buffer)      \
+  X(av_frame_make_writable)   \
+  X(av_opt_set)               \
+  X(av_opt_set_int)           \
+  X(av_channel_layout_copy)   \
+  X(av_reduce)                \
+  X(av_rescale_q)             \
+  X(av_strerror)              \
+  X(av_mallocz)               \
+  X(av_dict_set)              \
+  X(av_dict_free)             \
+  X(av_log_set_level)
+#define VELT_FFMPEG_AVCODEC(X)       \
+  X(avcodec_find_encoder_by_name)    \
+  X(avcodec_alloc_context3)          \
+  X(avcodec_open2)                   \
+  X(avcodec_parameters_from_context) \
+  X(avcodec_free_context)            \
+  X(avcodec_send_frame)              \
+  X(avcodec_receive_packet)          \
+  X(avcodec_encode_subtitle)         \
+  X(av_packet_alloc)                 \
+  X(av_packet_free)                  \
+  X(av_packet_rescale_ts)            \
+  X(av_packet_move_ref)              \
+  X(av_new_packet)
+#define VELT_FFMPEG_AVFORMAT(X)     \
+  X(avformat_alloc_output_context2) \
+  X(avformat_new_stream)            \
+  X(avformat_write_header)          \
+  X(avformat_free_context)          \
+  X(av_interleaved_write_frame)     \
+  X(av_write_trailer)               \
+  X(avio_open)                      \
+  X(avio_closep)
+#define VELT_FFMPEG_SWSCALE(X) \
+  X(sws_getContext)            \
+  X(sws_getCoefficients)       \
+  X(sws_setColorspaceDetails)  \
+  X(sws_scale)                 \
+  X(sws_freeContext)
+// clang-format on
+
 struct FFmpeg {
-  // libavutil
-  VELT_FFMPEG_FUNCTION(av_frame_alloc);
-  VELT_FFMPEG_FUNCTION(av_frame_free);
-  VELT_FFMPEG_FUNCTION(av_frame_get_buffer);
-  VELT_FFMPEG_FUNCTION(av_frame_make_writable);
-  VELT_FFMPEG_FUNCTION(av_opt_set);
-  VELT_FFMPEG_FUNCTION(av_opt_set_int);
-  VELT_FFMPEG_FUNCTION(av_channel_layout_copy);
-  VELT_FFMPEG_FUNCTION(av_reduce);
-  VELT_FFMPEG_FUNCTION(av_rescale_q);
-  VELT_FFMPEG_FUNCTION(av_strerror);
-  VELT_FFMPEG_FUNCTION(av_mallocz);
-  VELT_FFMPEG_FUNCTION(av_dict_set);
-  VELT_FFMPEG_FUNCTION(av_dict_free);
-  VELT_FFMPEG_FUNCTION(av_log_set_level);
-  // libavcodec
-  VELT_FFMPEG_FUNCTION(avcodec_find_encoder_by_name);
-  VELT_FFMPEG_FUNCTION(avcodec_alloc_context3);
-  VELT_FFMPEG_FUNCTION(avcodec_open2);
-  VELT_FFMPEG_FUNCTION(avcodec_parameters_from_context);
-  VELT_FFMPEG_FUNCTION(avcodec_free_context);
-  VELT_FFMPEG_FUNCTION(avcodec_send_frame);
-  VELT_FFMPEG_FUNCTION(avcodec_receive_packet);
-  VELT_FFMPEG_FUNCTION(avcodec_encode_subtitle);
-  VELT_FFMPEG_FUNCTION(av_packet_alloc);
-  VELT_FFMPEG_FUNCTION(av_packet_free);
-  VELT_FFMPEG_FUNCTION(av_packet_rescale_ts);
-  VELT_FFMPEG_FUNCTION(av_packet_move_ref);
-  VELT_FFMPEG_FUNCTION(av_new_packet);
-  // libavformat
-  VELT_FFMPEG_FUNCTION(avformat_alloc_output_context2);
-  VELT_FFMPEG_FUNCTION(avformat_new_stream);
-  VELT_FFMPEG_FUNCTION(avformat_write_header);
-  VELT_FFMPEG_FUNCTION(avformat_free_context);
-  VELT_FFMPEG_FUNCTION(av_interleaved_write_frame);
-  VELT_FFMPEG_FUNCTION(av_write_trailer);
-  VELT_FFMPEG_FUNCTION(avio_open);
-  VELT_FFMPEG_FUNCTION(avio_closep);
-  // libswscale
-  VELT_FFMPEG_FUNCTION(sws_getContext);
-  VELT_FFMPEG_FUNCTION(sws_getCoefficients);
-  VELT_FFMPEG_FUNCTION(sws_setColorspaceDetails);
-  VELT_FFMPEG_FUNCTION(sws_scale);
-  VELT_FFMPEG_FUNCTION(sws_freeContext);
+#define VELT_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
+  VELT_FFMPEG_AVUTIL(VELT_FFMPEG_POINTER)
+  VELT_FFMPEG_AVCODEC(VELT_FFMPEG_POINTER)
+  VELT_FFMPEG_AVFORMAT(VELT_FFMPEG_POINTER)
+  VELT_FFMPEG_SWSCALE(VELT_FFMPEG_POINTER)
+#undef VELT_FFMPEG_POINTER
 };
-#undef VELT_FFMPEG_FUNCTION
 
 // The libraries of the version the program was built with, loaded once and
 // kept; null, with `error` set, when one cannot be loaded.
