@@ -78,7 +78,7 @@ try {
   if (full) {
     // From the hold at 10.6 s to the end, machine time against the wall.
     const released = await page.evaluate(() => performance.now());
-    await web.waitForState(page, 'ended', 900000);
+    await web.waitForState(page, 'ended', 900_000);
     const endedMs = await page.evaluate(() => veltdemo.endedMs);
     const machineEnd = JSON.parse(await page.evaluate(() => veltdemo.traces.at(-1).at(-1))).t;
     const machineSpan = machineEnd - 10.6, wallSpan = (endedMs - released) / 1000;

@@ -29,7 +29,8 @@ export async function startBrowser() {
     // Sound without a sound card, and no wait for a gesture the test gives anyway.
     '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, ignoreDefaultArgs: false});
+  // A whole tour at speed 1 is one long wait for the page.
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, protocolTimeout: 1_000_000});
   const close = async () => {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

@@ -29,6 +29,11 @@ class PacedSource final : public platform::clock::Source {
   static constexpr platform::MachineTime kMaxLateness = 250'000;
   // A sleep shorter than this is not worth the browser's timer.
   static constexpr double kShortestSleepMs = 2.0;
+  // While nothing is seen or heard the machine may run this far ahead of the
+  // wall: a pause that polls the tick count then wakes the page every other
+  // tick instead of at each, and the first thing that changes after it comes at
+  // most this early.
+  static constexpr double kIdleLeadMs = 60.0;
   // In real time a wait looks at the wall clock at least this often (input
   // ends a sleep at once).
   static constexpr double kLongestSleepMs = 250.0;
@@ -46,6 +51,9 @@ class PacedSource final : public platform::clock::Source {
   void setVirtual(bool virtualTime);
   // The wall clock is taken to be at the present machine time (after a hold).
   void resync();
+  // Whether the host shows and sounds nothing new: the machine may then run
+  // up to kIdleLeadMs ahead of the wall.
+  void setIdle(bool idle) { leadMs_ = idle ? kIdleLeadMs : kShortestSleepMs; }
 
  private:
   double wallMicros() const;
@@ -55,6 +63,7 @@ class PacedSource final : public platform::clock::Source {
   platform::MachineTime now_ = 0;
   double originMs_ = 0;    // the wall time of machine time 0
   double lastTurnMs_ = 0;  // virtual time: the page's last turn
+  double leadMs_ = kShortestSleepMs;
 };
 
 }  // namespace host::web
