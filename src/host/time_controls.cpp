@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "host/controlled_clock.h"
 #include "host/observer.h"
-#include "host/play_clock.h"
 
 namespace host {
 namespace {
@@ -28,7 +28,7 @@ size_t firstAtSameTime(const std::vector<Chapter>& chapters, size_t index) {
 
 }  // namespace
 
-void TimeControls::setClock(PlayClock* clock) {
+void TimeControls::setClock(ControlledClock* clock) {
   clock_ = clock;
   if (clock_) {
     speed_ = clock_->speed();

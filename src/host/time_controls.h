@@ -24,7 +24,7 @@
 
 namespace host {
 
-class PlayClock;
+class ControlledClock;
 
 // Thrown from the clock's service for a seek back: the run core powers the
 // machine on again and runs the program anew.
@@ -45,7 +45,7 @@ class TimeControls {
   explicit TimeControls(bool canRestart) : canRestart_(canRestart) {}
   void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   // A host in real time gives its clock; without one speed and pause do nothing.
-  void setClock(PlayClock* clock);
+  void setClock(ControlledClock* clock);
 
   // The viewer's operations.
   void togglePause() { setPaused(!paused_); }
@@ -102,7 +102,7 @@ class TimeControls {
 
   bool canRestart_;
   Hooks hooks_;
-  PlayClock* clock_ = nullptr;
+  ControlledClock* clock_ = nullptr;
   bool paused_ = false;
   double speed_ = 1.0;
   ChapterTracker tracker_;

@@ -5,6 +5,7 @@
 // time of every tenth of a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -169,6 +170,9 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
+  // Taken while "The start of the tour" showed in the window: the file has the
+  // program's picture alone, all of it section 1's blue.
+  EXPECT_EQ(std::count(shot.rgb.begin(), shot.rgb.end(), kBlue), 640 * 350);
 }
 
 // Polls the trace file, which the window writes line by line, until `ready`.
