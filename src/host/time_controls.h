@@ -95,6 +95,7 @@ class TimeControls {
   };
   void begin(const SeekTarget& target, bool restart, platform::MachineTime replayUntil);
   void arrive(platform::MachineTime now);
+  bool later(std::function<void()> operation);
   void arriveIfDue(platform::MachineTime now);
   bool reached(const Chapter& chapter, size_t index) const;
   void say(const std::string& text) const;
@@ -111,6 +112,7 @@ class TimeControls {
   // Where the viewer's seek left from, for its trace line; none for --start-at.
   std::optional<platform::MachineTime> seekFrom_;
   bool quiet_ = false;
+  std::function<void()> queued_;  // the viewer's request made during a seek
   bool restartPending_ = false;
   std::vector<LoggedKey> keys_;
   size_t replayNext_ = 0;

@@ -76,9 +76,10 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("bracketright");
     key("bracketright");
     fastFrom = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // More than two seconds into section 2: the first Left goes to its start,
-    // the second to the start of section 1; Home once more to the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // More than two seconds (as the viewer sees them) into section 2: the first
+    // Left goes to its start, the second to the start of section 1; Home once
+    // more to the start.
     key("Left");
     key("Left");
     sawBack = waitForPicture(x, shot, shows(kBlue));
