@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "diagram/diagram_grid.h"
+#include "diagram/strokes.h"
 #include "input/pointer.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -33,43 +35,7 @@ struct Pen {
   }
   void circle(int cx, int cy, int radius) const { graph::circle(x + cx, y + cy, radius); }
   void text(int dx, int dy, const std::string& s) const { graph::outTextXY(x + dx, y + dy, s); }
-  // The flow line enters at the top down to `in` and leaves from `out`.
-  void through(int in, int out) const {
-    line(35, 0, 35, in);
-    line(35, out, 35, 50);
-  }
 };
-
-void stadium(const Pen& p) {
-  p.arc(20, 25, 90, 270, 12);
-  p.arc(50, 25, 270, 90, 12);
-  p.line(20, 15, 50, 15);
-  p.line(20, 35, 50, 35);
-}
-
-void box(const Pen& p, int a, int b) {
-  p.rect(a, 10, b, 40);
-  p.line(35, 10, 35, 0);
-  p.line(35, 40, 35, 50);
-}
-
-void diamond(const Pen& p) {
-  p.line(10, 25, 35, 10);
-  p.line(35, 10, 60, 25);
-  p.line(60, 25, 35, 40);
-  p.line(35, 40, 10, 25);
-  p.line(35, 10, 35, 0);
-}
-
-void plusMark(const Pen& p) {
-  p.line(60, 18, 66, 18);
-  p.line(63, 16, 63, 20);
-}
-
-void sideStubs(const Pen& p) {
-  p.line(0, 25, 10, 25);
-  p.line(60, 25, 70, 25);
-}
 
 // The caption texts of the symbols stand by their top-left corner.
 void caption(const Pen& p, int dx, int dy, const char* s) {
@@ -83,131 +49,128 @@ void switchNumber(const Pen& p, int n) {
   p.text(70, 50, std::to_string(n));
 }
 
+using Figures = std::array<std::span<const Stroke>, kLastCellKind + 1>;
+
+// The full-size symbols' lines, kind by kind; their texts are drawn after them.
+// Switch "on" has the branch's lines, switch "off" the diamond with its exit down.
+constexpr Stroke kSymbolBegin[] = {{Stroke::Arc, 20, 25, 90, 270, 12},
+                                   {Stroke::Arc, 50, 25, 270, 90, 12},
+                                   {Stroke::Line, 20, 15, 50, 15},
+                                   {Stroke::Line, 20, 35, 50, 35},
+                                   {Stroke::Line, 35, 35, 35, 50}};
+constexpr Stroke kSymbolEnd[] = {{Stroke::Arc, 20, 25, 90, 270, 12},
+                                 {Stroke::Arc, 50, 25, 270, 90, 12},
+                                 {Stroke::Line, 20, 15, 50, 15},
+                                 {Stroke::Line, 20, 35, 50, 35},
+                                 {Stroke::Line, 35, 15, 35, 0}};
+constexpr Stroke kSymbolBox[] = {
+    {Stroke::Rect, 10, 10, 60, 40}, {Stroke::Line, 35, 10, 35, 0}, {Stroke::Line, 35, 40, 35, 50}};
+constexpr Stroke kSymbolBranch[] = {
+    {Stroke::Line, 10, 25, 35, 10}, {Stroke::Line, 35, 10, 60, 25}, {Stroke::Line, 60, 25, 35, 40},
+    {Stroke::Line, 35, 40, 10, 25}, {Stroke::Line, 35, 10, 35, 0},  {Stroke::Line, 0, 25, 10, 25},
+    {Stroke::Line, 60, 25, 70, 25}, {Stroke::Line, 60, 18, 66, 18}, {Stroke::Line, 63, 16, 63, 20}};
+constexpr Stroke kSymbolHorizontalLine[] = {{Stroke::Line, 0, 25, 70, 25}};
+constexpr Stroke kSymbolVerticalLine[] = {{Stroke::Line, 35, 0, 35, 50}};
+constexpr Stroke kSymbolCornerLeftTop[] = {{Stroke::Line, 0, 25, 35, 25}, {Stroke::Line, 35, 25, 35, 0}};
+constexpr Stroke kSymbolCornerTopRight[] = {{Stroke::Line, 35, 25, 35, 0}, {Stroke::Line, 35, 25, 70, 25}};
+constexpr Stroke kSymbolCornerRightBottom[] = {{Stroke::Line, 35, 25, 70, 25}, {Stroke::Line, 35, 50, 35, 25}};
+constexpr Stroke kSymbolCornerLeftBottom[] = {{Stroke::Line, 0, 25, 35, 25}, {Stroke::Line, 35, 50, 35, 25}};
+constexpr Stroke kSymbolCrossing[] = {{Stroke::Line, 0, 25, 70, 25}, {Stroke::Line, 35, 0, 35, 50}};
+constexpr Stroke kSymbolJoinFromLeft[] = {{Stroke::Line, 35, 0, 35, 50},
+                                          {Stroke::Line, 0, 25, 35, 25},
+                                          {Stroke::Line, 25, 20, 35, 25},
+                                          {Stroke::Line, 25, 30, 35, 25}};
+constexpr Stroke kSymbolJoinFromRight[] = {{Stroke::Line, 35, 0, 35, 50},
+                                           {Stroke::Line, 70, 25, 35, 25},
+                                           {Stroke::Line, 45, 20, 35, 25},
+                                           {Stroke::Line, 45, 30, 35, 25}};
+constexpr Stroke kSymbolConnectorLeft[] = {{Stroke::Line, 0, 25, 35, 25}, {Stroke::Circle, 35, 25, 10}};
+constexpr Stroke kSymbolConnectorRight[] = {{Stroke::Line, 35, 25, 70, 25}, {Stroke::Circle, 35, 25, 10}};
+constexpr Stroke kSymbolConnectorTop[] = {{Stroke::Line, 35, 25, 35, 0}, {Stroke::Circle, 35, 25, 10}};
+constexpr Stroke kSymbolConnectorBottom[] = {{Stroke::Line, 35, 50, 35, 25}, {Stroke::Circle, 35, 25, 10}};
+constexpr Stroke kSymbolManualInput[] = {{Stroke::Line, 10, 30, 60, 25}, {Stroke::Line, 60, 25, 60, 40},
+                                         {Stroke::Line, 60, 40, 10, 40}, {Stroke::Line, 10, 40, 10, 30},
+                                         {Stroke::Line, 35, 0, 35, 27},  {Stroke::Line, 35, 40, 35, 50}};
+constexpr Stroke kSymbolDisk[] = {{Stroke::Ellipse, 35, 15, 0, 360, 17, 5},
+                                  {Stroke::Ellipse, 35, 20, 180, 360, 17, 5},
+                                  {Stroke::Ellipse, 35, 25, 180, 360, 17, 5},
+                                  {Stroke::Ellipse, 35, 35, 180, 360, 17, 5},
+                                  {Stroke::Line, 17, 15, 17, 35},
+                                  {Stroke::Line, 53, 15, 53, 35},
+                                  {Stroke::Line, 35, 0, 35, 10},
+                                  {Stroke::Line, 35, 40, 35, 50}};
+constexpr Stroke kSymbolDocument[] = {{Stroke::Line, 10, 15, 60, 15},
+                                      {Stroke::Line, 10, 15, 10, 30},
+                                      {Stroke::Line, 60, 15, 60, 30},
+                                      {Stroke::Ellipse, 25, 28, 180, 340, 15, 7},
+                                      {Stroke::Ellipse, 50, 32, 25, 180, 12, 5},
+                                      {Stroke::Line, 35, 0, 35, 15},
+                                      {Stroke::Line, 35, 33, 35, 50}};
+constexpr Stroke kSymbolDisplay[] = {{Stroke::Line, 30, 15, 55, 15},
+                                     {Stroke::Line, 30, 35, 55, 35},
+                                     {Stroke::Ellipse, 55, 25, 290, 80, 5, 10},
+                                     {Stroke::Ellipse, 42, 44, 110, 140, 40, 30},
+                                     {Stroke::Ellipse, 42, 6, 220, 250, 40, 30},
+                                     {Stroke::Line, 35, 0, 35, 15},
+                                     {Stroke::Line, 35, 35, 35, 50}};
+constexpr Stroke kSymbolSubprogram[] = {
+    {Stroke::Rect, 20, 10, 50, 40}, {Stroke::Line, 35, 10, 35, 0},  {Stroke::Line, 35, 40, 35, 50},
+    {Stroke::Line, 3, 20, 20, 20},  {Stroke::Line, 20, 20, 15, 17}, {Stroke::Line, 20, 20, 15, 23},
+    {Stroke::Line, 3, 30, 20, 30},  {Stroke::Line, 3, 30, 8, 27},   {Stroke::Line, 3, 30, 8, 33}};
+constexpr Stroke kSymbolSwitchOff[] = {{Stroke::Line, 10, 25, 35, 10}, {Stroke::Line, 35, 10, 60, 25},
+                                       {Stroke::Line, 60, 25, 35, 40}, {Stroke::Line, 35, 40, 10, 25},
+                                       {Stroke::Line, 35, 10, 35, 0},  {Stroke::Line, 35, 40, 35, 50}};
+
+// 0, 18 and 23 (and nothing else can occur) show the frame alone.
+constexpr Figures kSymbols = [] {
+  Figures t{};
+  t[kBeginCell] = kSymbolBegin;
+  t[kEndCell] = kSymbolEnd;
+  t[kActionCell] = kSymbolBox;
+  t[kBranchCell] = kSymbolBranch;
+  t[kHorizontalLine] = kSymbolHorizontalLine;
+  t[kVerticalLine] = kSymbolVerticalLine;
+  t[kCornerLeftTop] = kSymbolCornerLeftTop;
+  t[kCornerTopRight] = kSymbolCornerTopRight;
+  t[kCornerRightBottom] = kSymbolCornerRightBottom;
+  t[kCornerLeftBottom] = kSymbolCornerLeftBottom;
+  t[kCrossing] = kSymbolCrossing;
+  t[kJoinFromLeft] = kSymbolJoinFromLeft;
+  t[kJoinFromRight] = kSymbolJoinFromRight;
+  t[kConnectorLeft] = kSymbolConnectorLeft;
+  t[kConnectorRight] = kSymbolConnectorRight;
+  t[kConnectorTop] = kSymbolConnectorTop;
+  t[kConnectorBottom] = kSymbolConnectorBottom;
+  t[kManualInput] = kSymbolManualInput;
+  t[kDisk] = kSymbolDisk;
+  t[kDocument] = kSymbolDocument;
+  t[kDisplay] = kSymbolDisplay;
+  t[kDebugOn] = kSymbolBox;
+  t[kDebugOff] = kSymbolBox;
+  t[kSubprogram] = kSymbolSubprogram;
+  for (int k = kSwitchOnFirst; k <= kSwitchOnLast; ++k) t[k] = kSymbolBranch;
+  for (int k = kSwitchOffFirst; k <= kSwitchOffLast; ++k) t[k] = kSymbolSwitchOff;
+  return t;
+}();
+
 void drawSymbol(const Pen& p, CellKind kind) {
+  if (kind > kLastCellKind) return;
+  drawStrokes(p.x, p.y, kSymbols[kind]);
   switch (kind) {
     case kBeginCell:
-      stadium(p);
-      p.line(35, 35, 35, 50);
       graph::setColour(13);
       graph::setTextJustify(graph::CenterText, graph::VCenterText);
       p.text(35, 10, diagramView.programName);
       break;
-    case kEndCell:
-      stadium(p);
-      p.line(35, 15, 35, 0);
-      break;
-    case kActionCell:
-      box(p, 10, 60);
-      break;
-    case kBranchCell:
-      diamond(p);
-      sideStubs(p);
-      plusMark(p);
-      break;
-    case kHorizontalLine:
-      p.line(0, 25, 70, 25);
-      break;
-    case kVerticalLine:
-      p.line(35, 0, 35, 50);
-      break;
-    case kCornerLeftTop:
-      p.line(0, 25, 35, 25);
-      p.line(35, 25, 35, 0);
-      break;
-    case kCornerTopRight:
-      p.line(35, 25, 35, 0);
-      p.line(35, 25, 70, 25);
-      break;
-    case kCornerRightBottom:
-      p.line(35, 25, 70, 25);
-      p.line(35, 50, 35, 25);
-      break;
-    case kCornerLeftBottom:
-      p.line(0, 25, 35, 25);
-      p.line(35, 50, 35, 25);
-      break;
-    case kCrossing:
-      p.line(0, 25, 70, 25);
-      p.line(35, 0, 35, 50);
-      break;
-    case kJoinFromLeft:
-      p.line(35, 0, 35, 50);
-      p.line(0, 25, 35, 25);
-      p.line(25, 20, 35, 25);
-      p.line(25, 30, 35, 25);
-      break;
-    case kJoinFromRight:
-      p.line(35, 0, 35, 50);
-      p.line(70, 25, 35, 25);
-      p.line(45, 20, 35, 25);
-      p.line(45, 30, 35, 25);
-      break;
-    case kConnectorLeft:
-      p.line(0, 25, 35, 25);
-      p.circle(35, 25, 10);
-      break;
-    case kConnectorRight:
-      p.line(35, 25, 70, 25);
-      p.circle(35, 25, 10);
-      break;
-    case kConnectorTop:
-      p.line(35, 25, 35, 0);
-      p.circle(35, 25, 10);
-      break;
-    case kConnectorBottom:
-      p.line(35, 50, 35, 25);
-      p.circle(35, 25, 10);
-      break;
-    case kManualInput:
-      p.line(10, 30, 60, 25);
-      p.line(60, 25, 60, 40);
-      p.line(60, 40, 10, 40);
-      p.line(10, 40, 10, 30);
-      p.through(27, 40);
-      break;
-    case kDisk:
-      p.ellipse(35, 15, 0, 360, 17, 5);
-      p.ellipse(35, 20, 180, 360, 17, 5);
-      p.ellipse(35, 25, 180, 360, 17, 5);
-      p.ellipse(35, 35, 180, 360, 17, 5);
-      p.line(17, 15, 17, 35);
-      p.line(53, 15, 53, 35);
-      p.through(10, 40);
-      break;
-    case kDocument:
-      p.line(10, 15, 60, 15);
-      p.line(10, 15, 10, 30);
-      p.line(60, 15, 60, 30);
-      p.ellipse(25, 28, 180, 340, 15, 7);
-      p.ellipse(50, 32, 25, 180, 12, 5);
-      p.through(15, 33);
-      break;
-    case kDisplay:
-      p.line(30, 15, 55, 15);
-      p.line(30, 35, 55, 35);
-      p.ellipse(55, 25, 290, 80, 5, 10);
-      p.ellipse(42, 44, 110, 140, 40, 30);
-      p.ellipse(42, 6, 220, 250, 40, 30);
-      p.through(15, 35);
-      break;
     case kDebugOn:
-      box(p, 10, 60);
       caption(p, 16, 16, "Debug");
       caption(p, 27, 28, "On");
       break;
     case kDebugOff:
-      box(p, 10, 60);
       caption(p, 16, 16, "Debug");
       caption(p, 23, 28, "Off");
       break;
     case kSubprogram:
-      box(p, 20, 50);
-      p.line(3, 20, 20, 20);
-      p.line(20, 20, 15, 17);
-      p.line(20, 20, 15, 23);
-      p.line(3, 30, 20, 30);
-      p.line(3, 30, 8, 27);
-      p.line(3, 30, 8, 33);
       // The subprogram's body changes colour with every drawing.
       for (const auto& l : {std::array{25, 15, 35, 15}, std::array{35, 20, 45, 20}, std::array{25, 25, 30, 25},
                             std::array{30, 35, 45, 35}}) {
@@ -217,21 +180,92 @@ void drawSymbol(const Pen& p, CellKind kind) {
       break;
     default:
       if (kind >= kSwitchOnFirst && kind <= kSwitchOnLast) {
-        diamond(p);
-        sideStubs(p);
         caption(p, 28, 22, "On");
-        plusMark(p);
         switchNumber(p, kind - kSwitchOnFirst);
       } else if (kind >= kSwitchOffFirst && kind <= kSwitchOffLast) {
-        diamond(p);
-        p.line(35, 40, 35, 50);
         caption(p, 23, 22, "Off");
         switchNumber(p, kind - kSwitchOffFirst);
       }
-      // 0, 18 and 23 (and nothing else can occur) show the frame alone.
       break;
   }
 }
+
+// The zoomed map's miniatures, kind by kind.
+constexpr Stroke kGlyphBegin[] = {
+    {Stroke::Line, 3, 2, 5, 2}, {Stroke::Line, 6, 3, 5, 4}, {Stroke::Line, 5, 4, 3, 4}, {Stroke::Line, 2, 3, 4, 5}};
+constexpr Stroke kGlyphEnd[] = {
+    {Stroke::Line, 3, 2, 5, 2}, {Stroke::Line, 5, 4, 6, 3}, {Stroke::Line, 5, 4, 3, 4}, {Stroke::Line, 2, 3, 4, 1}};
+constexpr Stroke kGlyphAction[] = {{Stroke::Rect, 2, 2, 6, 4}, {Stroke::Pixel, 4, 1}, {Stroke::Pixel, 4, 5}};
+constexpr Stroke kGlyphBranch[] = {{Stroke::Line, 2, 3, 4, 1}, {Stroke::Line, 4, 5, 6, 3}, {Stroke::Pixel, 3, 4},
+                                   {Stroke::Pixel, 5, 2},      {Stroke::Pixel, 1, 3},      {Stroke::Pixel, 7, 3}};
+constexpr Stroke kGlyphHorizontalLine[] = {{Stroke::Line, 1, 3, 7, 3}};
+constexpr Stroke kGlyphVerticalLine[] = {{Stroke::Line, 4, 1, 4, 5}};
+constexpr Stroke kGlyphCornerLeftTop[] = {{Stroke::Line, 1, 3, 4, 3}, {Stroke::Line, 4, 3, 4, 1}};
+constexpr Stroke kGlyphCornerTopRight[] = {{Stroke::Line, 4, 1, 4, 3}, {Stroke::Line, 4, 3, 7, 3}};
+constexpr Stroke kGlyphCornerRightBottom[] = {{Stroke::Line, 4, 5, 4, 3}, {Stroke::Line, 4, 3, 7, 3}};
+constexpr Stroke kGlyphCornerLeftBottom[] = {{Stroke::Line, 1, 3, 4, 3}, {Stroke::Line, 4, 3, 4, 5}};
+constexpr Stroke kGlyphCrossing[] = {{Stroke::Line, 1, 3, 7, 3}, {Stroke::Line, 4, 1, 4, 5}};
+constexpr Stroke kGlyphJoinFromLeft[] = {
+    {Stroke::Line, 4, 1, 4, 5}, {Stroke::Line, 3, 2, 3, 4}, {Stroke::Line, 1, 3, 3, 3}};
+constexpr Stroke kGlyphJoinFromRight[] = {
+    {Stroke::Line, 4, 1, 4, 5}, {Stroke::Line, 5, 2, 5, 4}, {Stroke::Line, 5, 3, 7, 3}};
+constexpr Stroke kGlyphConnectorLeft[] = {{Stroke::Line, 1, 3, 4, 3}};
+constexpr Stroke kGlyphConnectorRight[] = {{Stroke::Line, 4, 3, 7, 3}};
+constexpr Stroke kGlyphConnectorTop[] = {{Stroke::Line, 4, 1, 4, 3}};
+constexpr Stroke kGlyphConnectorBottom[] = {{Stroke::Line, 4, 5, 4, 3}};
+constexpr Stroke kGlyphManualInput[] = {
+    {Stroke::Line, 2, 4, 6, 4}, {Stroke::Line, 3, 3, 6, 3}, {Stroke::Line, 4, 5, 4, 1}};
+constexpr Stroke kGlyphDisk[] = {{Stroke::Line, 4, 1, 4, 5}, {Stroke::Line, 3, 2, 3, 4}, {Stroke::Line, 5, 2, 5, 4}};
+constexpr Stroke kGlyphDocument[] = {{Stroke::Line, 2, 2, 6, 2}, {Stroke::Line, 2, 4, 4, 4}, {Stroke::Pixel, 2, 3},
+                                     {Stroke::Pixel, 5, 3},      {Stroke::Pixel, 4, 1},      {Stroke::Pixel, 4, 5}};
+constexpr Stroke kGlyphDisplay[] = {{Stroke::Line, 3, 2, 6, 2}, {Stroke::Line, 3, 4, 6, 4}, {Stroke::Pixel, 6, 3},
+                                    {Stroke::Pixel, 2, 3},      {Stroke::Pixel, 4, 1},      {Stroke::Pixel, 4, 5}};
+constexpr Stroke kGlyph23[] = {{Stroke::Rect, 2, 2, 6, 4},
+                               {Stroke::Pixel, 3, 3},
+                               {Stroke::Pixel, 5, 3},
+                               {Stroke::Pixel, 4, 1},
+                               {Stroke::Pixel, 4, 5}};
+constexpr Stroke kGlyphDebug[] = {
+    {Stroke::Rect, 2, 2, 6, 4}, {Stroke::Line, 2, 3, 5, 3}, {Stroke::Pixel, 4, 1}, {Stroke::Pixel, 4, 5}};
+constexpr Stroke kGlyphSubprogram[] = {
+    {Stroke::Rect, 2, 2, 6, 4}, {Stroke::Pixel, 4, 1}, {Stroke::Pixel, 4, 5}, {Stroke::Pixel, 5, 3}};
+constexpr Stroke kGlyphSwitchOn[] = {
+    {Stroke::Line, 1, 3, 7, 3}, {Stroke::Line, 3, 2, 5, 2}, {Stroke::Line, 3, 4, 5, 4}, {Stroke::Pixel, 4, 1}};
+constexpr Stroke kGlyphSwitchOff[] = {
+    {Stroke::Line, 2, 3, 6, 3}, {Stroke::Line, 3, 2, 5, 2}, {Stroke::Line, 3, 4, 5, 4}, {Stroke::Line, 4, 1, 4, 5}};
+
+// 0 and 18 have no glyph.
+constexpr Figures kMapGlyphs = [] {
+  Figures t{};
+  t[kBeginCell] = kGlyphBegin;
+  t[kEndCell] = kGlyphEnd;
+  t[kActionCell] = kGlyphAction;
+  t[kBranchCell] = kGlyphBranch;
+  t[kHorizontalLine] = kGlyphHorizontalLine;
+  t[kVerticalLine] = kGlyphVerticalLine;
+  t[kCornerLeftTop] = kGlyphCornerLeftTop;
+  t[kCornerTopRight] = kGlyphCornerTopRight;
+  t[kCornerRightBottom] = kGlyphCornerRightBottom;
+  t[kCornerLeftBottom] = kGlyphCornerLeftBottom;
+  t[kCrossing] = kGlyphCrossing;
+  t[kJoinFromLeft] = kGlyphJoinFromLeft;
+  t[kJoinFromRight] = kGlyphJoinFromRight;
+  t[kConnectorLeft] = kGlyphConnectorLeft;
+  t[kConnectorRight] = kGlyphConnectorRight;
+  t[kConnectorTop] = kGlyphConnectorTop;
+  t[kConnectorBottom] = kGlyphConnectorBottom;
+  t[kManualInput] = kGlyphManualInput;
+  t[kDisk] = kGlyphDisk;
+  t[kDocument] = kGlyphDocument;
+  t[kDisplay] = kGlyphDisplay;
+  t[23] = kGlyph23;
+  t[kDebugOn] = kGlyphDebug;
+  t[kDebugOff] = kGlyphDebug;
+  t[kSubprogram] = kGlyphSubprogram;
+  for (int k = kSwitchOnFirst; k <= kSwitchOnLast; ++k) t[k] = kGlyphSwitchOn;
+  for (int k = kSwitchOffFirst; k <= kSwitchOffLast; ++k) t[k] = kGlyphSwitchOff;
+  return t;
+}();
 
 }  // namespace
 
@@ -264,142 +298,7 @@ void drawCellSymbol(int16_t column, int16_t row, CellKind kind) {
 void drawMapGlyph(int16_t column, int16_t row, CellKind kind) {
   screen::pushGraphicsSettings();
   graph::setColour(7);
-  const Pen p{glyphLeft(column), glyphTop(row)};
-  switch (kind) {
-    case kBeginCell:
-      p.line(3, 2, 5, 2);
-      p.line(6, 3, 5, 4);
-      p.line(5, 4, 3, 4);
-      p.line(2, 3, 4, 5);
-      break;
-    case kEndCell:
-      p.line(3, 2, 5, 2);
-      p.line(5, 4, 6, 3);
-      p.line(5, 4, 3, 4);
-      p.line(2, 3, 4, 1);
-      break;
-    case kActionCell:
-      p.rect(2, 2, 6, 4);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      break;
-    case kBranchCell:
-      p.line(2, 3, 4, 1);
-      p.line(4, 5, 6, 3);
-      p.pixel(3, 4);
-      p.pixel(5, 2);
-      p.pixel(1, 3);
-      p.pixel(7, 3);
-      break;
-    case kHorizontalLine:
-      p.line(1, 3, 7, 3);
-      break;
-    case kVerticalLine:
-      p.line(4, 1, 4, 5);
-      break;
-    case kCornerLeftTop:
-      p.line(1, 3, 4, 3);
-      p.line(4, 3, 4, 1);
-      break;
-    case kCornerTopRight:
-      p.line(4, 1, 4, 3);
-      p.line(4, 3, 7, 3);
-      break;
-    case kCornerRightBottom:
-      p.line(4, 5, 4, 3);
-      p.line(4, 3, 7, 3);
-      break;
-    case kCornerLeftBottom:
-      p.line(1, 3, 4, 3);
-      p.line(4, 3, 4, 5);
-      break;
-    case kCrossing:
-      p.line(1, 3, 7, 3);
-      p.line(4, 1, 4, 5);
-      break;
-    case kJoinFromLeft:
-      p.line(4, 1, 4, 5);
-      p.line(3, 2, 3, 4);
-      p.line(1, 3, 3, 3);
-      break;
-    case kJoinFromRight:
-      p.line(4, 1, 4, 5);
-      p.line(5, 2, 5, 4);
-      p.line(5, 3, 7, 3);
-      break;
-    case kConnectorLeft:
-      p.line(1, 3, 4, 3);
-      break;
-    case kConnectorRight:
-      p.line(4, 3, 7, 3);
-      break;
-    case kConnectorTop:
-      p.line(4, 1, 4, 3);
-      break;
-    case kConnectorBottom:
-      p.line(4, 5, 4, 3);
-      break;
-    case kManualInput:
-      p.line(2, 4, 6, 4);
-      p.line(3, 3, 6, 3);
-      p.line(4, 5, 4, 1);
-      break;
-    case kDisk:
-      p.line(4, 1, 4, 5);
-      p.line(3, 2, 3, 4);
-      p.line(5, 2, 5, 4);
-      break;
-    case kDocument:
-      p.line(2, 2, 6, 2);
-      p.line(2, 4, 4, 4);
-      p.pixel(2, 3);
-      p.pixel(5, 3);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      break;
-    case kDisplay:
-      p.line(3, 2, 6, 2);
-      p.line(3, 4, 6, 4);
-      p.pixel(6, 3);
-      p.pixel(2, 3);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      break;
-    case 23:
-      p.rect(2, 2, 6, 4);
-      p.pixel(3, 3);
-      p.pixel(5, 3);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      break;
-    case kDebugOn:
-    case kDebugOff:
-      p.rect(2, 2, 6, 4);
-      p.line(2, 3, 5, 3);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      break;
-    case kSubprogram:
-      p.rect(2, 2, 6, 4);
-      p.pixel(4, 1);
-      p.pixel(4, 5);
-      p.pixel(5, 3);
-      break;
-    default:
-      if (kind >= kSwitchOnFirst && kind <= kSwitchOnLast) {
-        p.line(1, 3, 7, 3);
-        p.line(3, 2, 5, 2);
-        p.line(3, 4, 5, 4);
-        p.pixel(4, 1);
-      } else if (kind >= kSwitchOffFirst && kind <= kSwitchOffLast) {
-        p.line(2, 3, 6, 3);
-        p.line(3, 2, 5, 2);
-        p.line(3, 4, 5, 4);
-        p.line(4, 1, 4, 5);
-      }
-      // 0 and 18 have no glyph.
-      break;
-  }
+  if (kind <= kLastCellKind) drawStrokes(glyphLeft(column), glyphTop(row), kMapGlyphs[kind]);
   screen::popGraphicsSettings();
 }
 

@@ -74,7 +74,7 @@ int runCore(const Options& options, const RunSetup& setup, const HostMaker& make
   ControlledAttendant attendant(controls, host->attendant());
   platform::clock::install(&source, &attendant);
   platform::trace::Event("start").utf8("host", host->name()).emit();
-  if (options.startAt) controls.seek(*options.startAt);
+  if (options.startAt) controls.startAt(*options.startAt);
 
   dos::ProgramEnd end{0, dos::EndHow::Complete};
   for (bool again = true; again;) {

@@ -202,8 +202,11 @@ void movePointer(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const double stepX = static_cast<double>(dx) / n;
   const double stepY = static_cast<double>(dy) / n;
   for (int32_t i = 1; i <= n; ++i) {
-    const auto px = static_cast<int16_t>(std::trunc(x1 + (i - 1) * stepX));
-    const auto py = static_cast<int16_t>(std::trunc(y1 + (i - 1) * stepY));
+    // Each step point lies between the two ends, so it fits 32 bits; as a
+    // 16-bit coordinate it wraps, as the target does (a relative move can
+    // leave the 16-bit range).
+    const auto px = static_cast<int16_t>(static_cast<int32_t>(std::trunc(x1 + (i - 1) * stepX)));
+    const auto py = static_cast<int16_t>(static_cast<int32_t>(std::trunc(y1 + (i - 1) * stepY)));
     showPointerAt(px, py);
     platform::clock::delayMs(kStepMs);
     hidePointerAt(px, py);

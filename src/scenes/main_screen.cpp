@@ -2,11 +2,13 @@
 // readout.  Icons and buttons are drawn by offsets from a slot's icon origin.
 #include "scenes/main_screen.h"
 
-#include <initializer_list>
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "diagram/cell_symbols.h"
 #include "diagram/diagram_grid.h"
+#include "diagram/strokes.h"
 #include "input/pointer.h"
 #include "platform/graph.h"
 #include "screen/graphics_settings.h"
@@ -45,16 +47,6 @@ struct Pen {
     graph::setFillStyle(graph::SolidFill, colour);
     graph::bar(x + x1, y + y1, x + x2, y + y2);
   }
-  void arc(int cx, int cy, int from, int to, int radius) const { graph::arc(x + cx, y + cy, from, to, radius); }
-  void ellipse(int cx, int cy, int from, int to, int rx, int ry) const {
-    graph::ellipse(x + cx, y + cy, from, to, rx, ry);
-  }
-  void poly(std::initializer_list<graph::Point> points) const {
-    graph::Point shifted[8];
-    int n = 0;
-    for (const graph::Point& p : points) shifted[n++] = {x + p.x, y + p.y};
-    graph::drawPoly(n, shifted);
-  }
   void text(int dx, int dy, std::string_view s) const { graph::outTextXY(x + dx, y + dy, s); }
 };
 
@@ -73,21 +65,98 @@ void keyLabel(const Pen& p, int dx, std::string_view s) {
   p.text(dx, kKeyLabelY, s);
 }
 
-// Icons 1 and 2 share the terminator's outline.
-void terminatorOutline(const Pen& p) {
-  p.line(10, 8, 30, 8);
-  p.line(9, 18, 30, 18);
-  p.arc(16, 13, 125, 225, 10);
-  p.arc(23, 13, 320, 50, 10);
-}
+using Icons = std::array<std::span<const diagram::Stroke>, diagram::kLastCellKind + 1>;
+using diagram::Stroke;
 
-void debugIcon(const Pen& p, std::string_view state, int stateX) {
-  p.rect(3, 5, 35, 22);
-  p.line(20, 5, 20, 2);
-  p.line(20, 22, 20, 25);
-  smallCaption(p, 5, 4, "debug");
-  p.text(stateX, 12, state);
-}
+// The palette's icons' lines, kind by kind; their captions are written after
+// them.  The branch and the first "on" switch share the diamond.
+constexpr Stroke kIconDiamond[] = {
+    {Stroke::Line, 5, 14, 20, 7},   {Stroke::Line, 20, 7, 34, 14},  {Stroke::Line, 34, 14, 20, 21},
+    {Stroke::Line, 20, 21, 5, 14},  {Stroke::Line, 20, 8, 20, 3},   {Stroke::Line, 2, 14, 5, 14},
+    {Stroke::Line, 34, 14, 37, 14}, {Stroke::Line, 33, 10, 37, 10}, {Stroke::Line, 35, 8, 35, 12}};
+constexpr Stroke kIconBegin[] = {{Stroke::Line, 10, 8, 30, 8},
+                                 {Stroke::Line, 9, 18, 30, 18},
+                                 {Stroke::Arc, 16, 13, 125, 225, 10},
+                                 {Stroke::Arc, 23, 13, 320, 50, 10},
+                                 {Stroke::Line, 21, 18, 21, 24}};
+constexpr Stroke kIconEnd[] = {{Stroke::Line, 10, 8, 30, 8},
+                               {Stroke::Line, 9, 18, 30, 18},
+                               {Stroke::Arc, 16, 13, 125, 225, 10},
+                               {Stroke::Arc, 23, 13, 320, 50, 10},
+                               {Stroke::Line, 21, 8, 21, 3}};
+constexpr Stroke kIconAction[] = {
+    {Stroke::Rect, 7, 8, 32, 18}, {Stroke::Line, 20, 8, 20, 3}, {Stroke::Line, 20, 18, 20, 23}};
+constexpr Stroke kIconHorizontalLine[] = {{Stroke::Line, 5, 14, 32, 14}};
+constexpr Stroke kIconVerticalLine[] = {{Stroke::Line, 20, 4, 20, 24}};
+constexpr Stroke kIconCornerLeftTop[] = {{Stroke::Line, 5, 14, 20, 14}, {Stroke::Line, 20, 14, 20, 4}};
+constexpr Stroke kIconCornerTopRight[] = {{Stroke::Line, 19, 14, 33, 14}, {Stroke::Line, 19, 14, 19, 4}};
+constexpr Stroke kIconCornerRightBottom[] = {{Stroke::Line, 19, 14, 33, 14}, {Stroke::Line, 19, 14, 19, 24}};
+constexpr Stroke kIconCornerLeftBottom[] = {{Stroke::Line, 5, 14, 20, 14}, {Stroke::Line, 20, 14, 20, 24}};
+constexpr Stroke kIconCrossing[] = {{Stroke::Line, 5, 14, 32, 14}, {Stroke::Line, 20, 4, 20, 24}};
+constexpr Stroke kIcon18[] = {{Stroke::Line, 20, 4, 20, 24},
+                              {Stroke::Line, 20, 14, 33, 14},
+                              {Stroke::Line, 20, 14, 25, 11},
+                              {Stroke::Line, 20, 14, 25, 17}};
+constexpr Stroke kIconManualInput[] = {{Stroke::Line, 6, 14, 31, 12}, {Stroke::Line, 31, 12, 31, 18},
+                                       {Stroke::Line, 31, 18, 6, 18}, {Stroke::Line, 6, 18, 6, 14},
+                                       {Stroke::Line, 20, 12, 20, 3}, {Stroke::Line, 20, 18, 20, 24}};
+constexpr Stroke kIconDisk[] = {{Stroke::Line, 10, 8, 10, 18},
+                                {Stroke::Line, 30, 8, 30, 18},
+                                {Stroke::Ellipse, 20, 9, 0, 360, 10, 3},
+                                {Stroke::Ellipse, 20, 12, 180, 360, 10, 3},
+                                {Stroke::Ellipse, 20, 18, 180, 360, 10, 3},
+                                {Stroke::Line, 20, 5, 20, 3},
+                                {Stroke::Line, 20, 21, 20, 24}};
+constexpr Stroke kIconDocument[] = {{Stroke::Line, 5, 8, 30, 8},
+                                    {Stroke::Line, 5, 8, 5, 15},
+                                    {Stroke::Line, 30, 8, 30, 13},
+                                    {Stroke::Ellipse, 25, 16, 40, 180, 7, 3},
+                                    {Stroke::Ellipse, 12, 15, 180, 360, 7, 2},
+                                    {Stroke::Line, 20, 8, 20, 3},
+                                    {Stroke::Line, 20, 14, 20, 23}};
+constexpr Stroke kIconDisplay[] = {{Stroke::Line, 20, 8, 30, 8},
+                                   {Stroke::Line, 20, 18, 30, 18},
+                                   {Stroke::Ellipse, 18, 13, 330, 35, 15, 10},
+                                   {Stroke::Ellipse, 20, 18, 90, 140, 17, 10},
+                                   {Stroke::Ellipse, 20, 8, 210, 270, 17, 10},
+                                   {Stroke::Line, 20, 8, 20, 3},
+                                   {Stroke::Line, 20, 18, 20, 24}};
+constexpr Stroke kIconDebug[] = {
+    {Stroke::Rect, 3, 5, 35, 22}, {Stroke::Line, 20, 5, 20, 2}, {Stroke::Line, 20, 22, 20, 25}};
+constexpr Stroke kIconSubprogram[] = {
+    {Stroke::Rect, 13, 5, 25, 22},  {Stroke::Line, 20, 5, 20, 2},   {Stroke::Line, 20, 22, 20, 25},
+    {Stroke::Line, 0, 10, 13, 10},  {Stroke::Line, 13, 10, 10, 7},  {Stroke::Line, 13, 10, 10, 13},
+    {Stroke::Line, 0, 18, 13, 18},  {Stroke::Line, 0, 18, 3, 15},   {Stroke::Line, 0, 18, 3, 21},
+    {Stroke::Line, 15, 10, 20, 10}, {Stroke::Line, 18, 15, 23, 15}, {Stroke::Line, 15, 20, 20, 20}};
+constexpr Stroke kIconSwitchOff[] = {{Stroke::Line, 5, 14, 20, 7},   {Stroke::Line, 20, 7, 34, 14},
+                                     {Stroke::Line, 34, 14, 20, 21}, {Stroke::Line, 20, 21, 5, 14},
+                                     {Stroke::Line, 20, 8, 20, 3},   {Stroke::Line, 20, 21, 20, 24}};
+
+constexpr Icons kIcons = [] {
+  Icons t{};
+  t[diagram::kBeginCell] = kIconBegin;
+  t[diagram::kEndCell] = kIconEnd;
+  t[diagram::kActionCell] = kIconAction;
+  t[diagram::kBranchCell] = kIconDiamond;
+  t[diagram::kHorizontalLine] = kIconHorizontalLine;
+  t[diagram::kVerticalLine] = kIconVerticalLine;
+  t[diagram::kCornerLeftTop] = kIconCornerLeftTop;
+  t[diagram::kCornerTopRight] = kIconCornerTopRight;
+  t[diagram::kCornerRightBottom] = kIconCornerRightBottom;
+  t[diagram::kCornerLeftBottom] = kIconCornerLeftBottom;
+  t[diagram::kCrossing] = kIconCrossing;
+  t[18] = kIcon18;
+  t[diagram::kManualInput] = kIconManualInput;
+  t[diagram::kDisk] = kIconDisk;
+  t[diagram::kDocument] = kIconDocument;
+  t[diagram::kDisplay] = kIconDisplay;
+  t[diagram::kDebugOn] = kIconDebug;
+  t[diagram::kDebugOff] = kIconDebug;
+  t[diagram::kSubprogram] = kIconSubprogram;
+  t[diagram::kSwitchOnFirst] = kIconDiamond;
+  for (int k = diagram::kSwitchOffFirst; k <= diagram::kSwitchOffLast; ++k) t[k] = kIconSwitchOff;
+  return t;
+}();
 
 void squareRows(const Pen& p, int top1, int top2) {
   graph::setColour(kSlotFrame);
@@ -112,12 +181,7 @@ void framePair(uint8_t column, uint8_t row, int outerColour, int innerColour) {
 void drawDiamondIcon(uint8_t column, uint8_t row) {
   screen::pushGraphicsSettings();
   const Pen p(column, row);
-  p.poly({{5, 14}, {20, 7}, {34, 14}, {20, 21}, {5, 14}});
-  p.line(20, 8, 20, 3);
-  p.line(2, 14, 5, 14);
-  p.line(34, 14, 37, 14);
-  p.line(33, 10, 37, 10);
-  p.line(35, 8, 35, 12);
+  diagram::drawStrokes(p.x, p.y, kIconDiamond);
   screen::popGraphicsSettings();
 }
 
@@ -126,116 +190,21 @@ void drawSymbolIcon(uint8_t column, uint8_t row, diagram::CellKind kind) {
   graph::setLineStyle(graph::SolidLn, 0, graph::NormWidth);
   graph::setTextJustify(graph::LeftText, graph::TopText);
   const Pen p(column, row);
+  if (kind <= diagram::kLastCellKind) diagram::drawStrokes(p.x, p.y, kIcons[kind]);
   switch (kind) {
-    case diagram::kBeginCell:
-      terminatorOutline(p);
-      p.line(21, 18, 21, 24);
-      break;
-    case diagram::kEndCell:
-      terminatorOutline(p);
-      p.line(21, 8, 21, 3);
-      break;
-    case diagram::kActionCell:
-      p.rect(7, 8, 32, 18);
-      p.line(20, 8, 20, 3);
-      p.line(20, 18, 20, 23);
-      break;
-    case diagram::kBranchCell:
-      drawDiamondIcon(column, row);
-      break;
-    case diagram::kHorizontalLine:
-      p.line(5, 14, 32, 14);
-      break;
-    case diagram::kVerticalLine:
-      p.line(20, 4, 20, 24);
-      break;
-    case diagram::kCornerLeftTop:
-      p.line(5, 14, 20, 14);
-      p.line(20, 14, 20, 4);
-      break;
-    case diagram::kCornerTopRight:
-      p.line(19, 14, 33, 14);
-      p.line(19, 14, 19, 4);
-      break;
-    case diagram::kCornerRightBottom:
-      p.line(19, 14, 33, 14);
-      p.line(19, 14, 19, 24);
-      break;
-    case diagram::kCornerLeftBottom:
-      p.line(5, 14, 20, 14);
-      p.line(20, 14, 20, 24);
-      break;
-    case diagram::kCrossing:
-      p.line(5, 14, 32, 14);
-      p.line(20, 4, 20, 24);
-      break;
-    case 18:
-      p.line(20, 4, 20, 24);
-      p.line(20, 14, 33, 14);
-      p.line(20, 14, 25, 11);
-      p.line(20, 14, 25, 17);
-      break;
-    case diagram::kManualInput:
-      p.poly({{6, 14}, {31, 12}, {31, 18}, {6, 18}, {6, 14}});
-      p.line(20, 12, 20, 3);
-      p.line(20, 18, 20, 24);
-      break;
-    case diagram::kDisk:
-      p.line(10, 8, 10, 18);
-      p.line(30, 8, 30, 18);
-      p.ellipse(20, 9, 0, 360, 10, 3);
-      p.ellipse(20, 12, 180, 360, 10, 3);
-      p.ellipse(20, 18, 180, 360, 10, 3);
-      p.line(20, 5, 20, 3);
-      p.line(20, 21, 20, 24);
-      break;
-    case diagram::kDocument:
-      p.line(5, 8, 30, 8);
-      p.line(5, 8, 5, 15);
-      p.line(30, 8, 30, 13);
-      p.ellipse(25, 16, 40, 180, 7, 3);
-      p.ellipse(12, 15, 180, 360, 7, 2);
-      p.line(20, 8, 20, 3);
-      p.line(20, 14, 20, 23);
-      break;
-    case diagram::kDisplay:
-      p.line(20, 8, 30, 8);
-      p.line(20, 18, 30, 18);
-      p.ellipse(18, 13, 330, 35, 15, 10);
-      p.ellipse(20, 18, 90, 140, 17, 10);
-      p.ellipse(20, 8, 210, 270, 17, 10);
-      p.line(20, 8, 20, 3);
-      p.line(20, 18, 20, 24);
-      break;
     case diagram::kDebugOn:
-      debugIcon(p, "ON", 14);
+      smallCaption(p, 5, 4, "debug");
+      p.text(14, 12, "ON");
       break;
     case diagram::kDebugOff:
-      debugIcon(p, "OFF", 11);
-      break;
-    case diagram::kSubprogram:
-      p.rect(13, 5, 25, 22);
-      p.line(20, 5, 20, 2);
-      p.line(20, 22, 20, 25);
-      p.line(0, 10, 13, 10);
-      p.line(13, 10, 10, 7);
-      p.line(13, 10, 10, 13);
-      p.line(0, 18, 13, 18);
-      p.line(0, 18, 3, 15);
-      p.line(0, 18, 3, 21);
-      p.line(15, 10, 20, 10);
-      p.line(18, 15, 23, 15);
-      p.line(15, 20, 20, 20);
+      smallCaption(p, 5, 4, "debug");
+      p.text(11, 12, "OFF");
       break;
     case diagram::kSwitchOnFirst:
-      drawDiamondIcon(column, row);
       smallCaption(p, 14, 9, "ON");
       break;
     default:
       if (kind >= diagram::kSwitchOffFirst && kind <= diagram::kSwitchOffLast) {
-        p.poly({{5, 14}, {20, 7}, {34, 14}, {20, 21}, {5, 14}});
-        p.line(20, 8, 20, 3);
-        p.line(20, 21, 20, 24);
         smallCaption(p, 14, 9, "O");
         useSmallFont(3);
         p.text(20, 10, "ff");

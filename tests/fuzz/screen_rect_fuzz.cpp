@@ -1,9 +1,11 @@
 // The screen rectangle loader on arbitrary files.  Input: x and y (16-bit, little
-// endian), one byte choosing the viewport and whether the file is deleted after,
-// then the file's bytes.  The loader must draw inside the viewport only (widened
-// to whole bytes), leave page 1 alone, end with a read error (100) only for a
-// header it cannot read, delete the file exactly when asked, and never touch
-// memory outside its buffer.
+// endian), one byte choosing the viewport, whether the file is deleted after and
+// the heap (its top five bits: 0 an ample heap, else a small one of an odd
+// size, so that the transfer buffer is small and refilled often), then the
+// file's bytes.  The loader must draw inside the viewport only (widened to whole
+// bytes), leave page 1 alone, end with a read error (100) only for a header it
+// cannot read and with a heap overflow (203) only on a small heap, delete the
+// file exactly when asked, and never touch memory outside its buffer.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto y = static_cast<int16_t>(data[2] | (data[3] << 8));
   const View view = kViews[data[4] & 3];
   const bool deleteAfter = (data[4] & 4) != 0;
-  fuzz::powerOn(409600);
+  const uint32_t smallHeap = data[4] >> 3;
+  fuzz::powerOn(smallHeap ? 2048 + 1031 * smallHeap : 409600);
   {
     std::ofstream out(fuzz::scratch() / "R.ptr", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data + 5), static_cast<std::streamsize>(size - 5));
@@ -57,10 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::run(60 * platform::kMicrosPerSecond, [&] { velt::screen::loadScreenRect(x, y, "R", deleteAfter, ok); });
 
   const bool headerComplete = size - 5 >= 4;
-  if (headerComplete ? end.how != platform::dos::EndHow::Complete : end.code != 100) fuzz::fail("screen rect", end);
-  if (headerComplete && !ok) fuzz::fail("screen rect: not opened", end);
-  const bool present = fs::exists(fuzz::scratch() / "R.ptr");
-  if (headerComplete && present == deleteAfter) fuzz::fail("screen rect: deleteAfter not kept", end);
+  const bool heapOverflow = smallHeap && end.how == platform::dos::EndHow::Error && end.code == 203;
+  if (!heapOverflow) {
+    if (headerComplete ? end.how != platform::dos::EndHow::Complete : end.code != 100) fuzz::fail("screen rect", end);
+    if (headerComplete && !ok) fuzz::fail("screen rect: not opened", end);
+    const bool present = fs::exists(fuzz::scratch() / "R.ptr");
+    if (headerComplete && present == deleteAfter) fuzz::fail("screen rect: deleteAfter not kept", end);
+  }
 
   // Nothing outside the viewport's rows and byte columns of page 0.
   const int firstColumn = view.x1 / 8, lastColumn = view.x2 / 8;

@@ -5,6 +5,7 @@
 // time of every tenth of a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -75,9 +76,10 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("bracketright");
     key("bracketright");
     fastFrom = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // More than two seconds into section 2: the first Left goes to its start,
-    // the second to the start of section 1; Home once more to the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // More than two seconds (as the viewer sees them) into section 2: the first
+    // Left goes to its start, the second to the start of section 1; Home once
+    // more to the start.
     key("Left");
     key("Left");
     sawBack = waitForPicture(x, shot, shows(kBlue));
@@ -155,6 +157,11 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   for (const auto& e : eventsOf(trace, "section")) sections.push_back(e["n"].get<int>());
   // The next chapter; the start of section 2 again; section 1; the start.
   EXPECT_EQ(sections, (std::vector<int>{1, 2, 2, 1, 1}));
+  // Each seek is marked where it landed, with the machine time it left.
+  const auto seeks = eventsOf(trace, "seek");
+  ASSERT_EQ(seeks.size(), 4u);
+  EXPECT_LT(seeks[0]["from"].get<double>(), seeks[0]["t"].get<double>());
+  EXPECT_GT(seeks[3]["from"].get<double>(), seeks[3]["t"].get<double>());
   // No host key reached the keyboard hook; Esc did.
   const auto keys = eventsOf(trace, "key");
   ASSERT_EQ(keys.size(), 1u);
@@ -164,6 +171,9 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
+  // Taken while "The start of the tour" showed in the window: the file has the
+  // program's picture alone, all of it section 1's blue.
+  EXPECT_EQ(std::count(shot.rgb.begin(), shot.rgb.end(), kBlue), 640 * 350);
 }
 
 // Polls the trace file, which the window writes line by line, until `ready`.

@@ -46,6 +46,23 @@ TEST(PacedSource, LatenessBeyondTheLimitIsForgotten) {
   EXPECT_EQ(source.now(), 300'000u);
 }
 
+TEST(PacedSource, WhileIdleTheMachineRunsAheadByLessThanTheLead) {
+  LateWall wall;
+  PacedSource source(wall, false);
+  source.setIdle(true);
+  const double startMs = wall.ms;
+  // A pause that polls each tick of 55 ms for a second.
+  for (int tick = 1; tick <= 18; ++tick) {
+    source.passUntil(static_cast<platform::MachineTime>(tick) * 55'000);
+    EXPECT_LT(static_cast<double>(source.now()) / 1000 - (wall.ms - startMs), PacedSource::kIdleLeadMs);
+  }
+  EXPECT_LE(wall.sleeps, 9);
+  // Seen or heard again, the machine keeps to the wall.
+  source.setIdle(false);
+  source.passUntil(source.now() + 20'000);
+  EXPECT_NEAR(wall.ms - startMs, static_cast<double>(source.now()) / 1000, 2.0);
+}
+
 TEST(PacedSource, InputEndsAWaitAtTheWallsMoment) {
   LateWall wall;
   PacedSource source(wall, false);

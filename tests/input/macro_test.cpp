@@ -361,6 +361,16 @@ TEST_F(MoveTest, StepPointsAreTruncatedTowardZero) {
   EXPECT_EQ(watcher_.points, (std::vector<std::pair<int, int>>{{100, 100}, {95, 98}}));
 }
 
+TEST_F(MoveTest, AGlidePastTheSixteenBitRangeWrapsItsStepsAsItsTarget) {
+  // "M25493,5" twice: the second move's target is 50986, which the pointer
+  // holds as -14550; its steps wrap the same way instead of overflowing.
+  move(25493, 5, 50986, 5);
+  EXPECT_EQ(pointerX, -14550);
+  ASSERT_EQ(watcher_.points.size(), 50u);
+  EXPECT_EQ(watcher_.points[1], (std::pair<int, int>{26002, 5}));
+  EXPECT_EQ(watcher_.points[49], (std::pair<int, int>{50476 - 65536, 5}));
+}
+
 TEST_F(MoveTest, TheArrowEndsAtTheTargetAndLeavesNoTrail) {
   for (int y = 0; y < ega::kHeight; ++y)
     for (int x = 0; x < ega::kWidth; ++x) ega::setPixel(0, x, y, static_cast<uint8_t>(1 + (x ^ y) % 14));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/program_reset.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -51,6 +52,7 @@ class Pacing : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::powerOn();
+    velt::resetProgram();
     mc::install(nullptr, &viewer);
     startPacing();
   }
@@ -212,6 +214,7 @@ TEST(PacingMidnight, PauseOverMidnightLastsItsLength) {
   dos::Config c;
   c.startSecondOfDay = 86399;
   platform::powerOn(c);
+  velt::resetProgram();
   startPacing();
   const uint32_t before = bios::tickCount();
   const uint32_t start = bios::monotonicTicks();
@@ -223,6 +226,7 @@ TEST(PacingMidnight, PauseOverMidnightLastsItsLength) {
 
 TEST(PacingLifecycle, ExitActionPutsTheHandlersBackAndSilences) {
   platform::powerOn();
+  velt::resetProgram();
   const auto keyboard = bios::vector(bios::kKeyboardVector);
   const auto printScreen = bios::vector(bios::kPrintScreenVector);
   startPacing();
@@ -238,6 +242,7 @@ TEST(PacingLifecycle, ExitActionPutsTheHandlersBackAndSilences) {
 
 TEST(PacingLifecycle, PrintScreenInspectorRunsUntilTheNextKeyWhichThenActs) {
   platform::powerOn();
+  velt::resetProgram();
   Viewer viewer;
   mc::install(nullptr, &viewer);
   startPacing();

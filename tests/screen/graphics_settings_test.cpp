@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diagram/diagram_view.h"
+#include "driver/program_reset.h"
 #include "input/pointer.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
@@ -27,11 +28,8 @@ namespace {
 
 void freshMachine() {
   platform::powerOn();
+  velt::resetProgram();
   graph::setHardwarePresent(true);
-  input::mousePresent = false;
-  input::pointerDrawn = false;
-  input::handlerInstalled = false;
-  input::spritesBuilt = false;  // the old images went with the old heap
   initGraphicsSettingsStack();
 }
 

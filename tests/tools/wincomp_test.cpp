@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +93,29 @@ TEST_F(Wincomp, TheBuildCompiledEveryEditionsScriptAndEachChecksClean) {
     EXPECT_EQ(check.out.find("warning"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("\nsection 30\n"), std::string::npos) << source;
     EXPECT_EQ(check.out.find("\nsection 31\n"), std::string::npos) << source;
+  }
+}
+
+TEST_F(Wincomp, TheEnglishWindowsMoveSoundAndWaitAsTheOriginalsDo) {
+  // Only the texts and the windows' places differ: every block, command
+  // (effect, tone, pause, move) and attribute but x and y is the original's.
+  auto behaviour = [this](const char* name) {
+    std::vector<std::string> records;
+    std::istringstream in(read(std::string(VELT_SOURCE_DIR "/data/") + name));
+    for (std::string line; std::getline(in, line);) {
+      const bool place = line.rfind(".x ", 0) == 0 || line.rfind(".y ", 0) == 0;
+      if (!line.empty() && std::string_view("_{};.").find(line[0]) != std::string_view::npos && !place)
+        records.push_back(line);
+    }
+    return records;
+  };
+  const auto original = behaviour("veltdemo.txt"), english = behaviour("veltdemo.en.txt");
+  EXPECT_GT(original.size(), 200u);
+  EXPECT_EQ(english.size(), original.size());
+  const auto [o, e] = std::mismatch(original.begin(), original.end(), english.begin(), english.end());
+  if (o != original.end() || e != english.end()) {
+    ADD_FAILURE() << "the first difference: '" << (o != original.end() ? *o : "") << "' in the original, '"
+                  << (e != english.end() ? *e : "") << "' in the English script";
   }
 }
 

@@ -3,11 +3,11 @@
 // the reference, and a PNG reader for its snapshots.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {serveFolder} from '../../src/host/web/serve.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const source = path.resolve(here, '../..');
@@ -15,26 +15,10 @@ export const site = process.env.VELT_SITE || path.join(source, 'build-web/site')
 export const veltdemo = process.env.VELT_NATIVE || path.join(source, 'build/veltdemo');
 const chromium = process.env.VELT_CHROMIUM || '/usr/bin/chromium';
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.win': 'application/octet-stream', '.png': 'image/png',
-};
-
 // Serves the site; `requests` lists every path asked for.
 export async function serveSite() {
   const requests = [];
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    requests.push(url.pathname);
-    const file = path.join(site, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const server = await serveFolder(site, 0, (pathname) => requests.push(pathname));
   return {origin: `http://127.0.0.1:${server.address().port}`, requests, close: () => server.close()};
 }
 
@@ -45,7 +29,8 @@ export async function startBrowser() {
     // Sound without a sound card, and no wait for a gesture the test gives anyway.
     '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, ignoreDefaultArgs: false});
+  // A whole tour at speed 1 is one long wait for the page.
+  const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, protocolTimeout: 1_000_000});
   const close = async () => {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});

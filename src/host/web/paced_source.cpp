@@ -36,7 +36,7 @@ void PacedSource::passUntil(platform::MachineTime t) {
       wall = static_cast<double>(now_);
     }
     const double remainingMs = (static_cast<double>(t) - wall) / 1000.0;
-    if (remainingMs < kShortestSleepMs) {
+    if (remainingMs < leadMs_) {
       now_ = t;
       return;
     }

@@ -17,7 +17,8 @@ class PacedSource final : public platform::clock::Source {
    public:
     virtual ~Wall() = default;
     virtual double nowMs() = 0;  // monotonic milliseconds
-    // Gives the page the thread for about `ms` (0: just a turn of its event loop).
+    // Gives the page the thread for about `ms` (0: just a turn of its event
+    // loop), or until input arrives.
     virtual void sleepMs(double ms) = 0;
     // Input is waiting that the host should deliver now.
     virtual bool inputWaiting() = 0;
@@ -28,8 +29,14 @@ class PacedSource final : public platform::clock::Source {
   static constexpr platform::MachineTime kMaxLateness = 250'000;
   // A sleep shorter than this is not worth the browser's timer.
   static constexpr double kShortestSleepMs = 2.0;
-  // In real time the page looks at input at least this often while the program waits.
-  static constexpr double kLongestSleepMs = 20.0;
+  // While nothing is seen or heard the machine may run this far ahead of the
+  // wall: a pause that polls the tick count then wakes the page every other
+  // tick instead of at each, and the first thing that changes after it comes at
+  // most this early.
+  static constexpr double kIdleLeadMs = 60.0;
+  // In real time a wait looks at the wall clock at least this often (input
+  // ends a sleep at once).
+  static constexpr double kLongestSleepMs = 250.0;
   // In virtual time the page gets a turn of its event loop this often.
   static constexpr double kVirtualTurnMs = 40.0;
 
@@ -44,6 +51,9 @@ class PacedSource final : public platform::clock::Source {
   void setVirtual(bool virtualTime);
   // The wall clock is taken to be at the present machine time (after a hold).
   void resync();
+  // Whether the host shows and sounds nothing new: the machine may then run
+  // up to kIdleLeadMs ahead of the wall.
+  void setIdle(bool idle) { leadMs_ = idle ? kIdleLeadMs : kShortestSleepMs; }
 
  private:
   double wallMicros() const;
@@ -53,6 +63,7 @@ class PacedSource final : public platform::clock::Source {
   platform::MachineTime now_ = 0;
   double originMs_ = 0;    // the wall time of machine time 0
   double lastTurnMs_ = 0;  // virtual time: the page's last turn
+  double leadMs_ = kShortestSleepMs;
 };
 
 }  // namespace host::web

@@ -23,6 +23,9 @@ EM_JS(int, velt_page_take_event, (char* code, char* key, int size, int* modifier
   HEAPF64[seconds >> 3] = e.seconds || 0;
   return {key: 1, play: 2, hold: 3, release: 4}[e.type] || -1;
 });
+EM_JS(void, velt_page_sleep, (double ms), {
+  Asyncify.handleSleep((wakeUp) => veltdemo.sleep(ms, wakeUp));
+});
 EM_JS(void, velt_page_held, (double seconds), { veltdemo.held(seconds); });
 EM_JS(void, velt_page_run_started, (), { veltdemo.runStarted(); });
 EM_JS(void, velt_page_run_ended, (int code, const char* how), { veltdemo.runEnded(code, UTF8ToString(how)); });
@@ -69,6 +72,6 @@ void held(double seconds) { velt_page_held(seconds); }
 void runStarted() { velt_page_run_started(); }
 void runEnded(int code, const char* how) { velt_page_run_ended(code, how); }
 double nowMs() { return emscripten_get_now(); }
-void sleepMs(double ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+void sleepMs(double ms) { velt_page_sleep(ms); }
 
 }  // namespace host::web::page

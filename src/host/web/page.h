@@ -44,7 +44,8 @@ void held(double seconds);
 void runStarted();
 void runEnded(int code, const char* how);
 
-// The wall clock, and sleeping: the page runs while the program sleeps.
+// The wall clock, and sleeping: the page runs while the program sleeps, until
+// `ms` have passed or the page has an event for the host.
 double nowMs();
 void sleepMs(double ms);
 

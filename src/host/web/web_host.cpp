@@ -42,7 +42,16 @@ bool WebHost::start(std::string&) {
       }
     });
   }
-  platform::speaker::setListener([](const platform::speaker::Change& change) { page::tone(change.hz); });
+  platform::speaker::setListener([this](const platform::speaker::Change& change) {
+    toneHz_ = change.hz;
+    page::tone(change.hz);
+  });
+  // The end screen stays until "play again"; what a test asks for meanwhile
+  // (holds) is kept for the run.
+  while (settings_.waitForPlay && !playPressed_) {
+    page::sleepMs(kHoldPollMs);
+    takeEvents();
+  }
   page::runStarted();
   return true;
 }
@@ -138,8 +147,9 @@ void WebHost::service(platform::MachineTime now) {
       lastVirtualFrameMs_ = wall;
       present(now);
     }
-  } else if (shown_.due(now)) {
-    present(now);
+  } else {
+    if (shown_.due(now)) present(now);
+    source_.setIdle(toneHz_ == 0 && !shown_.changed(now));
   }
 }
 

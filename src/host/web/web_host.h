@@ -23,6 +23,7 @@ class WebHost final : public RunHost, public platform::clock::Attendant, private
     bool virtualTime = false;  // the whole run in virtual time
     bool trace = false;        // trace lines to the page
     bool holdAtTitle = true;   // wait for the play button at the title picture
+    bool waitForPlay = false;  // wait for "play again" before the program starts
   };
   explicit WebHost(const Settings& settings);
 
@@ -57,6 +58,7 @@ class WebHost final : public RunHost, public platform::clock::Attendant, private
   bool playPressed_ = false;  // the play button, perhaps before the title picture was complete
   bool released_ = false;     // the end of a hold the page asked for
   double lastVirtualFrameMs_ = 0;
+  unsigned toneHz_ = 0;  // the speaker's tone now (0: silent)
 };
 
 }  // namespace host::web

@@ -10,21 +10,6 @@
 #include "host/web/web_params.h"
 #include "platform/dos.h"
 
-namespace {
-
-// After a run the page shows its end screen; "play again" comes as a play event.
-void waitForPlay() {
-  host::web::page::Event event;
-  for (;;) {
-    while (host::web::page::takeEvent(event)) {
-      if (event.kind == host::web::page::EventKind::Play) return;
-    }
-    host::web::page::sleepMs(20);
-  }
-}
-
-}  // namespace
-
 int main() {
   std::vector<std::string> warnings;
   const host::web::WebParams params = host::web::parseQuery(host::web::page::query(), warnings);
@@ -40,9 +25,9 @@ int main() {
     settings.virtualTime = params.virtualTime;
     settings.trace = params.trace;
     settings.holdAtTitle = first;
+    settings.waitForPlay = !first;
     host::runCore(
         options, setup, [&settings] { return std::make_unique<host::web::WebHost>(settings); },
         [] { velt::driver::runDemo(); });
-    waitForPlay();
   }
 }

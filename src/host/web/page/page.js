@@ -16,9 +16,6 @@
   const player = document.getElementById('player');
   const tracePre = document.getElementById('trace');
 
-  // Until the program can be powered on again inside the page, "play again"
-  // loads the page anew.
-  const REPLAY_IN_PAGE = false;
   // Tones sound this long after the program switched them, so that the rhythm
   // survives the audio thread's block size.
   const TONE_LATENCY_S = 0.03;
@@ -32,9 +29,15 @@
   let holdWaiters = [];  // {seconds, resolve}, earliest first
   let readyResolve;
 
+  let wakeSleeper = null;  // ends the program's sleep early
+
   const veltdemo = {
     // What the viewer did and what a test asked for, oldest first.
     events: [],
+    post(event) {
+      veltdemo.events.push(event);
+      if (wakeSleeper) wakeSleeper();
+    },
     // This run's trace lines (with ?trace=1), and those of the runs before.
     trace: [],
     traces: [],
@@ -42,7 +45,11 @@
     // "held" (by holdAt), "ended".
     state: 'loading',
     heldAt: 0,
+    // Page times (performance.now()) for the benchmarks: the first picture, the
+    // last play, the last run's end.
     firstPictureMs: null,
+    playMs: null,
+    endedMs: null,
     audio: null,
     ready: new Promise((resolve) => { readyResolve = resolve; }),
     lastEnd: null,
@@ -54,16 +61,27 @@
       return new Promise((resolve) => {
         holdWaiters.push({seconds, resolve});
         holdWaiters.sort((a, b) => a.seconds - b.seconds);
-        veltdemo.events.push({type: 'hold', seconds});
+        veltdemo.post({type: 'hold', seconds});
       });
     },
     release() {
       veltdemo.state = 'playing';
-      veltdemo.events.push({type: 'release'});
+      veltdemo.post({type: 'release'});
     },
     play,
 
     // Called by the program.
+    // The program sleeps until `ms` have passed or something is posted.
+    sleep(ms, wakeUp) {
+      let timer = null;
+      const done = () => {
+        clearTimeout(timer);
+        wakeSleeper = null;
+        wakeUp();
+      };
+      wakeSleeper = done;
+      timer = setTimeout(done, ms);
+    },
     present(heap, pointer) {
       const pixels = new Uint8ClampedArray(heap.buffer, pointer, 640 * 350 * 4);
       context2d.putImageData(new ImageData(pixels, 640, 350), 0, 0);
@@ -90,12 +108,12 @@
       if (waiter) waiter.resolve(seconds);
     },
     runStarted() {
-      if (veltdemo.firstRunMs === undefined) veltdemo.firstRunMs = performance.now();
       veltdemo.trace = [];
       tracePre.textContent = '';
       setSound(true);
     },
     runEnded(code, how) {
+      veltdemo.endedMs = performance.now();
       veltdemo.traces.push(veltdemo.trace);
       veltdemo.lastEnd = {code, how};
       veltdemo.state = 'ended';
@@ -132,21 +150,20 @@
     startScreen.hidden = true;
     startAudio().finally(() => {
       veltdemo.state = 'playing';
-      veltdemo.events.push({type: 'play'});
+      veltdemo.playMs = performance.now();
+      veltdemo.post({type: 'play'});
       canvas.focus();
     });
   }
 
+  // The machine is powered on again in the page and the tour starts at once.
   function playAgain() {
+    if (veltdemo.state !== 'ended') return;
     startAudio();
-    if (!REPLAY_IN_PAGE) {
-      location.hash = 'play';
-      location.reload();
-      return;
-    }
     endScreen.hidden = true;
     veltdemo.state = 'playing';
-    veltdemo.events.push({type: 'play'});
+    veltdemo.playMs = performance.now();
+    veltdemo.post({type: 'play'});
   }
 
   function setSound(on) {
@@ -177,7 +194,7 @@
     if (e.key === 'Tab') return;
     if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
     startAudio();
-    veltdemo.events.push({type: 'key', code: e.code, key: e.key, ctrl: e.ctrlKey,
+    veltdemo.post({type: 'key', code: e.code, key: e.key, ctrl: e.ctrlKey,
       alt: e.altKey && !e.getModifierState('AltGraph'), meta: e.metaKey});
     if (SOUND_KEYS.includes(e.key) && !e.ctrlKey && !e.altKey && !e.metaKey) setSound(!soundOn);
     // The browser keeps its own shortcuts (Ctrl, Alt, the system key).
@@ -185,15 +202,10 @@
   });
 
   playButton.addEventListener('click', play);
-  // "Play again" by loading the page anew starts at once.
-  if (location.hash === '#play') {
-    history.replaceState(null, '', location.pathname + location.search);
-    play();
-  }
   againButton.addEventListener('click', playAgain);
   soundButton.addEventListener('click', () => {
     if (!playing()) return;
-    veltdemo.events.push({type: 'key', code: 'KeyS', key: 's'});
+    veltdemo.post({type: 'key', code: 'KeyS', key: 's'});
     setSound(!soundOn);
   });
   fullscreenButton.addEventListener('click', toggleFullscreen);
