@@ -5,6 +5,7 @@
 // time of every tenth of a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -75,9 +76,10 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("bracketright");
     key("bracketright");
     fastFrom = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // More than two seconds into section 2: the first Left goes to its start,
-    // the second to the start of section 1; Home once more to the start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // More than two seconds (as the viewer sees them) into section 2: the first
+    // Left goes to its start, the second to the start of section 1; Home once
+    // more to the start.
     key("Left");
     key("Left");
     sawBack = waitForPicture(x, shot, shows(kBlue));
@@ -169,6 +171,9 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
+  // Taken while "The start of the tour" showed in the window: the file has the
+  // program's picture alone, all of it section 1's blue.
+  EXPECT_EQ(std::count(shot.rgb.begin(), shot.rgb.end(), kBlue), 640 * 350);
 }
 
 // Polls the trace file, which the window writes line by line, until `ready`.
