@@ -9,6 +9,7 @@
 
 #include "host/sdl_keys.h"
 #include "host/time_controls.h"
+#include "host/x_error_guard.h"
 #include "platform/bios.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
@@ -58,6 +59,7 @@ bool LiveHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // The host handles the stop signals itself, in both hosts alike.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  guardAgainstLateWakeUps();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

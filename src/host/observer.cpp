@@ -116,8 +116,14 @@ void Observer::powerCycled() {
   nextKey_ = 0;
 }
 
+void Observer::stopObserving() {
+  observing_ = false;
+  video_.pause(platform::clock::peek());
+}
+
 void Observer::startObserving(platform::MachineTime now) {
   observing_ = true;
+  video_.resume(now, platform::speaker::frequency());
   if (!observedYet_) {
     // The first moment observed: the recordings start here, and snapshots asked
     // for earlier can no longer be taken.
@@ -160,7 +166,9 @@ void Observer::onTraceLine(const std::string& line) {
     }
   }
   if (cues_) {
-    cues_->take(line, platform::clock::peek());
+    // With a video the cues keep the video's time, which a seek does not move.
+    const platform::MachineTime now = platform::clock::peek();
+    cues_->take(line, video_.isOpen() ? video_.timeOf(now) : now);
     if (video_.isOpen()) video_.addCues(cues_->takeReady());
   }
   if (narrator_) {
@@ -254,13 +262,14 @@ platform::MachineTime Observer::nextEvent(platform::MachineTime now) const {
 
 void Observer::finish(platform::MachineTime end) {
   std::string error;
-  if (cues_) cues_->finish(end);
+  if (cues_) cues_->finish(video_.isOpen() ? video_.timeOf(end) : end);
   if (video_.isOpen()) {
     showProgress(end, true);
     if (cues_) video_.addCues(cues_->takeReady());
+    const platform::MachineTime seconds = video_.timeOf(end);
     if (video_.finish(end, error)) {
       char length[32];
-      std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(end) / 1e6);
+      std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(seconds) / 1e6);
       warn("recording written to " + options_.recordFile + " (" + length + ", " + std::to_string(options_.recordWidth) +
            "x" + std::to_string(options_.recordHeight) + ")");
     } else {

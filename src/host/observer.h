@@ -49,7 +49,7 @@ class Observer {
   void powerCycled();
   // While a seek runs nothing is observed; only the --keys are pressed.  From
   // `now` on the run is observed again.
-  void stopObserving() { observing_ = false; }
+  void stopObserving();
   void startObserving(platform::MachineTime now);
   // Delivers what is due at `now`; may end the program (a scheduled Esc, or an
   // output that failed: exit code 1).

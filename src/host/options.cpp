@@ -194,12 +194,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
       ->group(window);
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter or F11 toggles it)")->group(window);
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
-  const std::map<std::string, Scaling> scalings{
-      {"sharp", Scaling::Sharp}, {"pixel", Scaling::Pixel}, {"smooth", Scaling::Smooth}};
-  app.add_option("--scaling", o.scaling,
+  std::string scalingName = "sharp";
+  app.add_option("--scaling", scalingName,
                  "How the picture fills the window: sharp (default: whole-number enlargement, only the edges "
                  "between pixels blended), pixel (whole factors only), smooth (a linear stretch)")
-      ->transform(CLI::CheckedTransformer(scalings).description(""))
+      ->check(CLI::IsMember(std::vector<std::string>{"sharp", "pixel", "smooth"}).description(""))
       ->type_name("sharp|pixel|smooth")
       ->group(window);
   app.add_option("--speed", o.speed, "Run the whole machine X times as fast (0.25 to 16; ] and [ change it)")
@@ -294,7 +293,6 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.add_flag("--cache-dir", inCache,
                "DOS current directory in the user's cache directory: $XDG_CACHE_HOME/veltdemo "
                "(~/.cache/veltdemo), made when missing; the desktop entry starts the program so")
-      ->excludes(dirOption)
       ->group(machine);
 
   try {
@@ -331,6 +329,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
     if (!o.subtitlesFile.empty() && !subtitleFormatOf(o.subtitlesFile)) {
       throw CLI::ValidationError("--subtitles", "'" + o.subtitlesFile + "': the name ends in .vtt or .srt");
     }
+    o.scaling = scalingName == "pixel" ? Scaling::Pixel : scalingName == "smooth" ? Scaling::Smooth : Scaling::Sharp;
+    if (inCache && dirOption->count() > 0)
+      throw CLI::ValidationError("--cache-dir", "is a DOS current directory of its own: give it or --dir");
     if (inCache) {
       auto dir = cacheDirectory(error);
       if (!dir) throw CLI::ValidationError("--cache-dir", error);

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "host/controlled_clock.h"
 #include "platform/clock.h"
 
 namespace host {
 
-class PlayClock final : public platform::clock::Source {
+class PlayClock final : public platform::clock::Source, public ControlledClock {
  public:
   // Waits up to `wallMicros` for an event of the host and handles it; true when
   // something came (the program then looks at its keys and its clock again).
@@ -26,15 +27,12 @@ class PlayClock final : public platform::clock::Source {
   void passUntil(platform::MachineTime t) override;
   bool isVirtual() const override { return virtual_; }
 
-  // Machine time `t` is now, at the present speed.
-  void restartAt(platform::MachineTime t);
-  void setSpeed(double speed);
-  double speed() const { return speed_; }
-  void setPaused(bool paused);
+  void restartAt(platform::MachineTime t) override;
+  void setSpeed(double speed) override;
+  double speed() const override { return speed_; }
+  void setPaused(bool paused) override;
   bool paused() const { return paused_; }
-  // In a virtual stretch waiting jumps, as in the headless runner; leaving it
-  // goes on in real time from the machine time reached.
-  void setVirtual(bool on);
+  void setVirtual(bool on) override;
   // Wall microseconds that `machineMicros` of machine time take at this speed.
   int64_t wallMicros(platform::MachineTime machineMicros) const;
 

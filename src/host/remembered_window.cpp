@@ -20,6 +20,18 @@ bool onSomeDisplay(int x, int y, int w, int h) {
   return false;
 }
 
+// Whether a window of w x h fits the usable area of a display: a size
+// remembered from a larger monitor is not used.
+bool fitsSomeDisplay(int w, int h) {
+  const int displays = SDL_GetNumVideoDisplays();
+  if (displays <= 0) return true;
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || (w <= usable.w && h <= usable.h)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RememberedWindow::load(const Options& options, int defaultWidth, int defaultHeight) {
@@ -34,7 +46,7 @@ void RememberedWindow::load(const Options& options, int defaultWidth, int defaul
   forcedHeight_ = defaultHeight;
   width_ = defaultWidth;
   height_ = defaultHeight;
-  if (!sizeForced_ && settings_.width && settings_.height) {
+  if (!sizeForced_ && settings_.width && settings_.height && fitsSomeDisplay(*settings_.width, *settings_.height)) {
     width_ = *settings_.width;
     height_ = *settings_.height;
   }

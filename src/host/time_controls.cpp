@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "host/controlled_clock.h"
 #include "host/observer.h"
-#include "host/play_clock.h"
 
 namespace host {
 namespace {
@@ -28,7 +28,7 @@ size_t firstAtSameTime(const std::vector<Chapter>& chapters, size_t index) {
 
 }  // namespace
 
-void TimeControls::setClock(PlayClock* clock) {
+void TimeControls::setClock(ControlledClock* clock) {
   clock_ = clock;
   if (clock_) {
     speed_ = clock_->speed();
@@ -67,24 +67,40 @@ std::string TimeControls::whereAt(platform::MachineTime now) const {
   return list[*scene].title + ", section " + std::to_string(list[*at].section);
 }
 
-void TimeControls::nextChapter() { seek({SeekTarget::Kind::After, platform::clock::peek(), 0, {}}); }
+void TimeControls::nextChapter() {
+  if (later([this] { nextChapter(); })) return;
+  seek({SeekTarget::Kind::After, platform::clock::peek(), 0, {}});
+}
+
+bool TimeControls::later(std::function<void()> operation) {
+  // A seek runs: the viewer's next request waits for its end (the last one wins).
+  if (!seeking_) return false;
+  queued_ = std::move(operation);
+  return true;
+}
 
 void TimeControls::previousChapter() {
+  if (later([this] { previousChapter(); })) return;
   const platform::MachineTime now = platform::clock::peek();
   const auto& list = chapters();
   const auto at = chapterAt(list, now);
   if (!at) return tourStart();
   size_t start = firstAtSameTime(list, *at);
-  if (now - list[start].time <= kPreviousGrace) {
+  // Two seconds as the viewer sees them, whatever the speed.
+  if (now - list[start].time <= static_cast<platform::MachineTime>(static_cast<double>(kPreviousGrace) * speed_)) {
     if (start == 0) return tourStart();
     start = firstAtSameTime(list, start - 1);
   }
   seek({SeekTarget::Kind::Chapter, 0, static_cast<int>(start), {}});
 }
 
-void TimeControls::tourStart() { seek(SeekTarget::at(0)); }
+void TimeControls::tourStart() {
+  if (later([this] { tourStart(); })) return;
+  seek(SeekTarget::at(0));
+}
 
 void TimeControls::restartSection() {
+  if (later([this] { restartSection(); })) return;
   const auto& list = chapters();
   const auto at = chapterAt(list, platform::clock::peek());
   for (size_t i = at ? *at + 1 : 0; i-- > 0;) {
@@ -94,7 +110,7 @@ void TimeControls::restartSection() {
 }
 
 void TimeControls::seek(const SeekTarget& wanted) {
-  if (seeking_) return;  // one seek at a time; the next key acts after it
+  if (later([this, wanted] { seek(wanted); })) return;
   const platform::MachineTime now = platform::clock::peek();
   const auto& list = chapters();
   SeekTarget target = wanted;
@@ -177,6 +193,11 @@ void TimeControls::arrive(platform::MachineTime now) {
   if (seekFrom_) platform::trace::Event("seek").real("from", static_cast<double>(*seekFrom_) / 1e6).emit();
   seekFrom_.reset();
   say(whereAt(now));
+  if (queued_) {
+    auto next = std::move(queued_);
+    queued_ = nullptr;
+    next();
+  }
 }
 
 platform::trace::Sink TimeControls::traceSink(platform::trace::Sink downstream) {

@@ -24,7 +24,7 @@
 
 namespace host {
 
-class PlayClock;
+class ControlledClock;
 
 // Thrown from the clock's service for a seek back: the run core powers the
 // machine on again and runs the program anew.
@@ -45,7 +45,7 @@ class TimeControls {
   explicit TimeControls(bool canRestart) : canRestart_(canRestart) {}
   void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   // A host in real time gives its clock; without one speed and pause do nothing.
-  void setClock(PlayClock* clock);
+  void setClock(ControlledClock* clock);
 
   // The viewer's operations.
   void togglePause() { setPaused(!paused_); }
@@ -95,6 +95,7 @@ class TimeControls {
   };
   void begin(const SeekTarget& target, bool restart, platform::MachineTime replayUntil);
   void arrive(platform::MachineTime now);
+  bool later(std::function<void()> operation);
   void arriveIfDue(platform::MachineTime now);
   bool reached(const Chapter& chapter, size_t index) const;
   void say(const std::string& text) const;
@@ -102,7 +103,7 @@ class TimeControls {
 
   bool canRestart_;
   Hooks hooks_;
-  PlayClock* clock_ = nullptr;
+  ControlledClock* clock_ = nullptr;
   bool paused_ = false;
   double speed_ = 1.0;
   ChapterTracker tracker_;
@@ -111,6 +112,7 @@ class TimeControls {
   // Where the viewer's seek left from, for its trace line; none for --start-at.
   std::optional<platform::MachineTime> seekFrom_;
   bool quiet_ = false;
+  std::function<void()> queued_;  // the viewer's request made during a seek
   bool restartPending_ = false;
   std::vector<LoggedKey> keys_;
   size_t replayNext_ = 0;

@@ -93,7 +93,13 @@ struct VideoRecorder::Impl {
   ScreenImage previous;
   ScreenSampler sampler{kFrameSpacing};
   bool anyFrame = false;
-  platform::MachineTime lastFrame = 0;
+  platform::MachineTime lastFrame = 0;  // video time
+  // Video time is machine time less `offset`, while the run is watched.
+  bool watching = false;
+  platform::MachineTime offset = 0, pausedAt = 0;
+  platform::MachineTime videoTime(platform::MachineTime machine) const {
+    return machine > offset ? machine - offset : 0;
+  }
   int64_t lastPts = -1;  // milliseconds
   int frames = 0;
 
@@ -326,7 +332,9 @@ struct VideoRecorder::Impl {
     ++frames;
   }
 
+  // Looks at the screen at machine time `now`.
   void look(platform::MachineTime now, bool force) {
+    const platform::MachineTime at = videoTime(now);
     if (sampler.due(now, force)) {
       ScreenImage image;
       captureScreen(now, image);
@@ -340,12 +348,12 @@ struct VideoRecorder::Impl {
         const PixelRect drawn = scaler->scale(image, changed, bgr.data(), settings.width * 3);
         convert(drawn.top, drawn.bottom);
         previous = std::move(image);
-        encodePicture(now);
+        encodePicture(at);
         return;
       }
     }
     // A still picture is repeated every second, so that players can seek in it.
-    if (anyFrame && now >= lastFrame + kLongestFrame) encodePicture(now);
+    if (anyFrame && at >= lastFrame + kLongestFrame) encodePicture(at);
   }
 
   void sendSound(const float* data, int n) {
@@ -452,31 +460,54 @@ bool VideoRecorder::open(const Settings& settings, std::string& error) {
     return false;
   }
   m.open = true;
-  m.look(platform::clock::peek(), true);
   return true;
+}
+
+void VideoRecorder::resume(platform::MachineTime now, unsigned hz) {
+  Impl& m = *impl_;
+  if (!m.open || m.failed || m.watching) return;
+  m.watching = true;
+  m.offset = now - m.pausedAt;
+  m.wave.setFrequency(hz);
+  // The screen may be another after the jump: a fresh look at once.
+  m.sampler = ScreenSampler(kFrameSpacing);
+  m.look(now, true);
+}
+
+platform::MachineTime VideoRecorder::timeOf(platform::MachineTime machine) const {
+  const Impl& m = *impl_;
+  return m.watching ? m.videoTime(machine) : m.pausedAt;
+}
+
+void VideoRecorder::pause(platform::MachineTime now) {
+  Impl& m = *impl_;
+  if (!m.open || m.failed || !m.watching) return;
+  m.renderSound(m.videoTime(now));
+  m.pausedAt = m.videoTime(now);
+  m.watching = false;
 }
 
 bool VideoRecorder::isOpen() const { return impl_->open; }
 
 void VideoRecorder::sample(platform::MachineTime now) {
   Impl& m = *impl_;
-  if (!m.open || m.failed) return;
-  m.renderSound(now);
+  if (!m.open || m.failed || !m.watching) return;
+  m.renderSound(m.videoTime(now));
   m.look(now, false);
 }
 
 platform::MachineTime VideoRecorder::nextSample(platform::MachineTime now) const {
   const Impl& m = *impl_;
-  if (!m.open || m.failed) return ScreenSampler::kNever;
+  if (!m.open || m.failed || !m.watching) return ScreenSampler::kNever;
   platform::MachineTime next = m.sampler.next(now);
-  if (m.anyFrame) next = std::min(next, m.lastFrame + kLongestFrame);
+  if (m.anyFrame) next = std::min(next, m.lastFrame + kLongestFrame + m.offset);
   return std::max(next, now);
 }
 
 void VideoRecorder::speakerChanged(const platform::speaker::Change& change) {
   Impl& m = *impl_;
-  if (!m.open || m.failed) return;
-  m.renderSound(change.time);
+  if (!m.open || m.failed || !m.watching) return;
+  m.renderSound(m.videoTime(change.time));
   m.wave.setFrequency(change.hz);
 }
 
@@ -489,9 +520,10 @@ void VideoRecorder::addCues(const std::vector<Cue>& cues) {
 bool VideoRecorder::finish(platform::MachineTime end, std::string& error) {
   Impl& m = *impl_;
   if (!m.open) return true;
+  const platform::MachineTime last = m.watching ? m.videoTime(end) : m.pausedAt;
   if (!m.failed) {
-    m.renderSound(end);
-    m.look(end, true);
+    m.renderSound(last);
+    if (m.watching) m.look(end, true);
     if (m.subtitles && m.settings.kind == RecordingKind::Mp4) m.writeCues(m.flatCues.finish());
   }
   if (!m.failed && !m.samples.empty()) {
@@ -504,7 +536,7 @@ bool VideoRecorder::finish(platform::MachineTime end, std::string& error) {
     ff->avcodec_send_frame(m.video, nullptr);
     m.write(m.video, m.videoStream);
     // The last picture lasts until the end.
-    m.writeLastPicture(static_cast<int64_t>((end + 500) / 1000));
+    m.writeLastPicture(static_cast<int64_t>((last + 500) / 1000));
     ff->avcodec_send_frame(m.audio, nullptr);
     m.write(m.audio, m.audioStream);
   }

@@ -38,12 +38,20 @@ class VideoRecorder {
 
   bool open(const Settings& settings, std::string& error);
   bool isOpen() const;
+  // The recording runs only while the run is watched: from `resume` (with the
+  // speaker's tone at that moment) to `pause`.  A seek's replay between them is
+  // left out, and the video's time goes on where it stopped, however the
+  // machine's time jumped.
+  void resume(platform::MachineTime now, unsigned hz);
+  void pause(platform::MachineTime now);
+  // The video's time at machine time `machine` (held while paused).
+  platform::MachineTime timeOf(platform::MachineTime machine) const;
   // Looks at the screen at `now`; encodes a frame when it changed, or when the
   // last one has been shown for a second.
   void sample(platform::MachineTime now);
   platform::MachineTime nextSample(platform::MachineTime now) const;
   void speakerChanged(const platform::speaker::Change& change);
-  // Cues in order of their start (CueCollector::takeReady).
+  // Cues in video time (timeOf), in order of their start (CueCollector::takeReady).
   void addCues(const std::vector<Cue>& cues);
   // Holds the last picture until `end`, ends the sound there and closes the file.
   bool finish(platform::MachineTime end, std::string& error);

@@ -192,4 +192,76 @@ TEST(LiveHost, TheTraceIsOnDiskLineByLineAndAScaleNoDisplayFitsIsRefused) {
       << err;
 }
 
+// The bounding box of the pixels of one colour on the screen.
+struct Bounds {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Bounds boundsOf(const Screenshot& s, uint32_t colour) {
+  Bounds b;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (s.rgb[static_cast<size_t>(y) * s.width + x] == colour) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+TEST(LiveHost, ASmallChangeLandsInItsPlaceInAWiderWindow) {
+  Xvfb x;
+  std::string why;
+  if (!x.start(why)) GTEST_SKIP() << "the live host needs an X server, and " << why;
+  Environment env;
+  env.set("DISPLAY", x.display());
+  env.set("SDL_VIDEODRIVER", "x11");
+  ScratchDir dir;
+  env.set("XDG_CONFIG_HOME", dir.file("config"));
+  // The window made wider than 4:3: the picture's box is centred in it, and the
+  // yellow square drawn later is sent alone, as the changed rectangle.
+  Bounds blue, yellow;
+  bool sawSquare = false;
+  std::thread viewer([&] {
+    auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+    x.client("/usr/bin/xdotool", {"windowsize", "--sync", window, "800", "480"});
+    const std::string shot = dir.file("shot.xwd");
+    waitForPicture(x, shot, [&](const Screenshot& s) {
+      blue = boundsOf(s, 0x0000AA);
+      return blue.x1 - blue.x0 + 1 == 640;
+    });
+    x.client("/usr/bin/xdotool", {"key", "space"});
+    sawSquare = waitForPicture(x, shot, [&](const Screenshot& s) {
+      yellow = boundsOf(s, 0xFFFF55);
+      return yellow.x1 >= 0;
+    });
+    x.client("/usr/bin/xdotool", {"key", "Escape"});
+  });
+  host::Options o;
+  o.mute = true;
+  o.scale = 1;
+  o.dir = dir.path().string();
+  host::runHosted(o, {}, [&] {
+    velt::pacing::startPacing();
+    graph::initGraph(graph::kEga, graph::kEgaHi, "");
+    graph::setFillStyle(graph::SolidFill, 1);
+    graph::bar(0, 0, 639, 349);
+    velt::pacing::pauseMs(30000);  // Space ends it
+    graph::setFillStyle(graph::SolidFill, 14);
+    graph::bar(300, 100, 339, 139);
+    velt::pacing::pauseMs(30000);  // Esc ends the program
+  });
+  viewer.join();
+  ASSERT_TRUE(sawSquare);
+  EXPECT_EQ(blue.x1 - blue.x0 + 1, 640);
+  EXPECT_EQ(blue.y1 - blue.y0 + 1, 480);
+  // 40 EGA pixels across at whole scale; rows 100 to 139 of 350 are output rows
+  // 137.1 to 192.0 of 480, so exactly yellow from row 138 to 191.
+  EXPECT_EQ(yellow.x0 - blue.x0, 300);
+  EXPECT_EQ(yellow.x1 - yellow.x0 + 1, 40);
+  EXPECT_EQ(yellow.y0 - blue.y0, 138);
+  EXPECT_EQ(yellow.y1 - blue.y0, 191);
+}
+
 }  // namespace

@@ -74,6 +74,22 @@ TEST_F(Seek, FromItsTargetOnARunIsTheWholeRun) {
   }
 }
 
+TEST_F(Seek, TheViewersKeysBeforeTheTargetPlayUnseen) {
+  // "+" halves every pause from 100 s on, Space cuts one short at 150 s: the run
+  // from 200 s on is that run's, not the plain tour's.
+  const std::vector<std::string> keys = {"--keys", "100:plus,150:space"};
+  ASSERT_EQ(run(out_.file("whole.jsonl"), keys).exitCode, 0);
+  auto withStart = keys;
+  withStart.insert(withStart.end(), {"--start-at", "200"});
+  ASSERT_EQ(run(out_.file("part.jsonl"), withStart).exitCode, 0);
+  const auto whole = lines(out_.file("whole.jsonl")), part = lines(out_.file("part.jsonl"));
+  ASSERT_GT(part.size(), 2u);
+  ASSERT_GE(whole.size(), part.size());
+  EXPECT_EQ(std::vector<std::string>(part.begin() + 1, part.end()),
+            std::vector<std::string>(whole.end() - static_cast<std::ptrdiff_t>(part.size() - 1), whole.end()));
+  EXPECT_GE(json::parse(part[1])["t"].get<double>(), 200.0);
+}
+
 TEST_F(Seek, ATargetAfterTheEndIsSaidAndTheRunEndsInOrder) {
   const auto r = run(out_.file("t.jsonl"), {"--start-at", "section:31"});
   EXPECT_EQ(r.exitCode, 0);

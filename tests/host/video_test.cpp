@@ -186,6 +186,22 @@ TEST(VideoRecording, AWebmIsSilentAfterSAndCarriesTheSubtitles) {
   EXPECT_EQ(eventsOf(trace, "tone").back()["t"].get<double>() < 12.0, true);
 }
 
+// A run started at 100 s: the stretch before passes unseen, and the video and
+// its cues begin where the viewer's run begins.
+TEST(VideoRecording, ARunStartedLaterIsRecordedFromWhereItStarts) {
+  ScratchDir dir;
+  const ProcessResult run = runTour(dir, {"--start-at", "100", "--keys", "110:esc", "--record", dir.file("v.mkv"),
+                                          "--record-size", "720x540", "--subtitles", dir.file("v.srt")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("(10.0 s, 720x540)"), std::string::npos) << run.err;
+  VideoFile video(dir.file("v.mkv"));
+  ASSERT_TRUE(video.ok());
+  EXPECT_NEAR(video.seconds(), 10.0, 0.1);
+  EXPECT_EQ(streamOf(video.streams(), AVMEDIA_TYPE_SUBTITLE)->codec, "subrip");
+  const std::string srt = readFile(dir.file("v.srt"));
+  EXPECT_EQ(srt.rfind("1\n00:00:0", 0), 0u) << srt;
+}
+
 TEST(VideoRecording, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
   ScratchDir dir;
   const ProcessResult run = runTour(dir, {"--record", dir.file("no/such/dir/v.mkv")});
