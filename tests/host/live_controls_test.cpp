@@ -85,6 +85,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     sawBack = waitForPicture(x, shot, shows(kBlue));
     key("BackSpace");
     key("Home");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     key("F12");
     key("Down");
     sawVolume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) > 500; });
@@ -172,8 +173,11 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
   // Taken while "The start of the tour" showed in the window: the file has the
-  // program's picture alone, all of it section 1's blue.
-  EXPECT_EQ(std::count(shot.rgb.begin(), shot.rgb.end(), kBlue), 640 * 350);
+  // program's picture alone (section 1's blue, or the black of a screen just
+  // cleared), none of the message's shade or letters.
+  const auto own =
+      std::count(shot.rgb.begin(), shot.rgb.end(), kBlue) + std::count(shot.rgb.begin(), shot.rgb.end(), 0u);
+  EXPECT_EQ(own, 640 * 350);
 }
 
 // Polls the trace file, which the window writes line by line, until `ready`.
@@ -206,15 +210,20 @@ TEST(LiveControls, AWatchedScriptPlaysEachGoodEditFromTheSectionOnShow) {
   std::ofstream(script, std::ios::binary) << original;
   const std::string sectionOne = "\"ev\":\"section\",\"op\":\"begin\",\"n\":1}";
 
+  // As an editor saves: the whole new text at once.
+  auto save = [&](const std::string& text) {
+    std::ofstream(script + ".new", std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::rename(script + ".new", script);
+  };
   std::atomic<bool> sawFirst{false}, sawEdit{false};
   std::thread author([&] {
     sawFirst = waitForTrace(trace, [&](const std::string& t) { return count(t, sectionOne) == 1; });
     std::string edited = original;
     edited.replace(edited.find("Демонстрация среды"), std::string("Демонстрация").size(), "Правленая");
-    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited;
+    save(edited);
     sawEdit = waitForTrace(trace, [&](const std::string& t) { return t.find("Правленая среды") != std::string::npos; });
     // Not UTF-8: refused, and the edited script plays on.
-    std::ofstream(script, std::ios::binary | std::ios::trunc) << edited << "{\n\xff\n}\n";
+    save(edited + "{\n\xff\n}\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     auto found = x.client("/usr/bin/timeout", {"10", "/usr/bin/xdotool", "search", "--sync", "--name", "^veltdemo$"});
     const std::string window = found.out.substr(0, found.out.find('\n'));

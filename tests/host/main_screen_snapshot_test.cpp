@@ -25,10 +25,13 @@ namespace graph = platform::graph;
 
 namespace {
 
+namespace diagram = velt::diagram;
+namespace scenes = velt::scenes;
+
 class MainScreenSnapshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    velt::diagram::diagram_test::powerOnGraphics();
+    diagram::diagram_test::powerOnGraphics();
     dir_ = fs::path(VELT_BINARY_DIR) / "snapshots";
     fs::create_directories(dir_);
   }
@@ -44,9 +47,9 @@ class MainScreenSnapshot : public ::testing::Test {
 
   // The left panel shows the map instead of the palette.
   static void showMap(bool zoomed) {
-    velt::diagram::diagramView.mapRefreshOff = false;
-    velt::diagram::diagramView.mapZoomed = zoomed;
-    velt::diagram::refreshMapPanel();
+    diagram::diagramView.mapRefreshOff = false;
+    diagram::diagramView.mapZoomed = zoomed;
+    diagram::refreshMapPanel();
   }
 
   fs::path dir_;
@@ -54,64 +57,61 @@ class MainScreenSnapshot : public ::testing::Test {
 
 // Kinds 1..48 row by row, seven to a row, from grid cell (1, 1).
 void fillWithEveryKind() {
-  for (int kind = 1; kind <= velt::diagram::kLastCellKind; ++kind)
-    velt::diagram::diagramView.cell((kind - 1) % 7 + 1, (kind - 1) / 7 + 1) =
-        static_cast<velt::diagram::CellKind>(kind);
+  for (int kind = 1; kind <= diagram::kLastCellKind; ++kind)
+    diagram::diagramView.cell((kind - 1) % 7 + 1, (kind - 1) / 7 + 1) = static_cast<diagram::CellKind>(kind);
 }
 
 TEST_F(MainScreenSnapshot, EveryCellKind) {
   fillWithEveryKind();
-  velt::diagram::diagramView.programName = "FIRST";
-  velt::scenes::rebuildMainScreen();
-  velt::diagram::showStatusText(cp("Все символы: коды 1..42") + '\x01' + cp("Строка 2"));
+  diagram::diagramView.programName = "FIRST";
+  scenes::rebuildMainScreen();
+  diagram::showStatusText(cp("Все символы: коды 1..42") + '\x01' + cp("Строка 2"));
   snap("main_screen_kinds_1_42.png");
 
-  velt::diagram::toggleCursorFrame();
-  velt::diagram::diagramView.originRow = 2;
-  velt::diagram::redrawDiagramWindow();
-  velt::diagram::toggleCursorFrame();
+  diagram::toggleCursorFrame();
+  diagram::diagramView.originRow = 2;
+  diagram::redrawDiagramWindow();
+  diagram::toggleCursorFrame();
   showMap(true);
-  velt::diagram::showStatusText(cp("Коды 8..48, карта x10"));
+  diagram::showStatusText(cp("Коды 8..48, карта x10"));
   snap("main_screen_kinds_8_48.png");
 }
 
 TEST_F(MainScreenSnapshot, ConnectedDiagram) {
-  auto put = [](int column, int row, velt::diagram::CellKind kind) {
-    velt::diagram::diagramView.cell(column, row) = kind;
-  };
+  auto put = [](int column, int row, diagram::CellKind kind) { diagram::diagramView.cell(column, row) = kind; };
   // Begin, input, a branch whose two ways meet again, End.
-  put(2, 1, velt::diagram::kBeginCell);
-  put(2, 2, velt::diagram::kManualInput);
-  put(2, 3, velt::diagram::kBranchCell);
-  put(1, 3, velt::diagram::kCornerRightBottom);
-  put(3, 3, velt::diagram::kCornerLeftBottom);
-  put(1, 4, velt::diagram::kActionCell);
-  put(3, 4, velt::diagram::kDocument);
-  put(1, 5, velt::diagram::kCornerTopRight);
-  put(2, 5, velt::diagram::kHorizontalLine);
-  put(3, 5, velt::diagram::kJoinFromLeft);
-  put(3, 6, velt::diagram::kEndCell);
+  put(2, 1, diagram::kBeginCell);
+  put(2, 2, diagram::kManualInput);
+  put(2, 3, diagram::kBranchCell);
+  put(1, 3, diagram::kCornerRightBottom);
+  put(3, 3, diagram::kCornerLeftBottom);
+  put(1, 4, diagram::kActionCell);
+  put(3, 4, diagram::kDocument);
+  put(1, 5, diagram::kCornerTopRight);
+  put(2, 5, diagram::kHorizontalLine);
+  put(3, 5, diagram::kJoinFromLeft);
+  put(3, 6, diagram::kEndCell);
   // A column of stacked symbols between two connectors.
-  put(5, 1, velt::diagram::kConnectorBottom);
-  put(5, 2, velt::diagram::kDebugOn);
-  put(5, 3, velt::diagram::kSubprogram);
-  put(5, 4, velt::diagram::kDisplay);
-  put(5, 5, velt::diagram::kDebugOff);
-  put(5, 6, velt::diagram::kConnectorTop);
+  put(5, 1, diagram::kConnectorBottom);
+  put(5, 2, diagram::kDebugOn);
+  put(5, 3, diagram::kSubprogram);
+  put(5, 4, diagram::kDisplay);
+  put(5, 5, diagram::kDebugOff);
+  put(5, 6, diagram::kConnectorTop);
   // Switches, a crossing and a join from the right.
-  put(7, 1, velt::diagram::kConnectorBottom);
-  put(7, 2, velt::diagram::kDisk);
+  put(7, 1, diagram::kConnectorBottom);
+  put(7, 2, diagram::kDisk);
   put(7, 3, 40);
   put(7, 4, 29);
-  put(6, 4, velt::diagram::kCornerRightBottom);
-  put(6, 5, velt::diagram::kCornerTopRight);
-  put(7, 5, velt::diagram::kJoinFromLeft);
-  put(7, 6, velt::diagram::kCrossing);
-  put(6, 6, velt::diagram::kConnectorRight);
-  put(4, 6, velt::diagram::kConnectorLeft);
-  velt::diagram::diagramView.programName = "FIRST";
-  velt::scenes::rebuildMainScreen();
-  velt::diagram::showStatusText(cp(" Пример программы"));
+  put(6, 4, diagram::kCornerRightBottom);
+  put(6, 5, diagram::kCornerTopRight);
+  put(7, 5, diagram::kJoinFromLeft);
+  put(7, 6, diagram::kCrossing);
+  put(6, 6, diagram::kConnectorRight);
+  put(4, 6, diagram::kConnectorLeft);
+  diagram::diagramView.programName = "FIRST";
+  scenes::rebuildMainScreen();
+  diagram::showStatusText(cp(" Пример программы"));
   snap("main_screen_diagram.png");
 
   showMap(false);

@@ -46,6 +46,15 @@ TEST(PacedSource, LatenessBeyondTheLimitIsForgotten) {
   EXPECT_EQ(source.now(), 300'000u);
 }
 
+TEST(PacedSource, AWaitLongerThanTheLatenessLimitEnds) {
+  LateWall wall;
+  PacedSource source(wall, false);
+  const double before = wall.ms;
+  source.passUntil(2'000'000);
+  EXPECT_EQ(source.now(), 2'000'000u);
+  EXPECT_NEAR(wall.ms - before, 2000.0, 5.0);
+}
+
 TEST(PacedSource, WhileIdleTheMachineRunsAheadByLessThanTheLead) {
   LateWall wall;
   PacedSource source(wall, false);

@@ -29,12 +29,11 @@ void PacedSource::passUntil(platform::MachineTime t) {
     }
     return;
   }
+  // Lateness is how far the wall is past the machine when a wait begins; the
+  // wait itself then takes the wall past the machine's present moment.
+  if (wallMicros() > static_cast<double>(now_ + kMaxLateness)) resync();
   for (;;) {
-    double wall = wallMicros();
-    if (wall > static_cast<double>(now_ + kMaxLateness)) {
-      resync();
-      wall = static_cast<double>(now_);
-    }
+    const double wall = wallMicros();
     const double remainingMs = (static_cast<double>(t) - wall) / 1000.0;
     if (remainingMs < leadMs_) {
       now_ = t;
