@@ -85,7 +85,7 @@ struct GifRecorder::Impl {
 
   void record(platform::MachineTime now, const ScreenImage& image) {
     // The rectangle that changed; everything when the colours changed.
-    PixelRect changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+    PixelBounds changed{0, 0, kScreenWidth - 1, kScreenHeight - 1};
     if (havePrevious) {
       changed = changedRect(image, previous);
       if (changed.empty()) return;  // the counters moved but the picture is the same

@@ -87,15 +87,17 @@ bool LiveHost::open(std::string& error) {
       return false;
     }
   }
+  SDL_Rect usable{0, 0, 640, 520};
   if (scale <= 0) {
-    SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale = std::max(1, std::min(usable.w / 640, (usable.h - 40) / 480));
   }
   int width = 640 * scale, height = 480 * scale;
   if (options_.scaling == Scaling::Pixel) {
     // Whole factors leave bands beside the picture; the window leaves them out.
-    const PixelRect box = pictureBox(Scaling::Pixel, width, height);
+    // Without a scale asked for, the factors nearest 4:3 that fit the desktop.
+    const PixelRect box = options_.scale > 0 ? pictureBox(Scaling::Pixel, width, height)
+                                             : pictureBox(Scaling::Pixel, usable.w, usable.h - 40);
     width = box.w;
     height = box.h;
   }

@@ -196,8 +196,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, int& exit
   app.add_flag("--mute", o.mute, "Play without sound")->group(window);
   std::string scalingName = "sharp";
   app.add_option("--scaling", scalingName,
-                 "How the picture fills the window: sharp (default: whole-number enlargement, only the edges "
-                 "between pixels blended), pixel (whole factors only), smooth (a linear stretch)")
+                 "How the picture fills the window: sharp (default: a whole-number enlargement, then a linear "
+                 "stretch down; a blend only at the edges of pixels), pixel (whole factors only), smooth (a "
+                 "linear stretch)")
       ->check(CLI::IsMember(std::vector<std::string>{"sharp", "pixel", "smooth"}).description(""))
       ->type_name("sharp|pixel|smooth")
       ->group(window);

@@ -7,9 +7,9 @@
 
 namespace host {
 
-PixelRect changedRect(const ScreenImage& a, const ScreenImage& b) {
+PixelBounds changedRect(const ScreenImage& a, const ScreenImage& b) {
   if (a.colours != b.colours) return {0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  PixelRect r{kScreenWidth, kScreenHeight, -1, -1};
+  PixelBounds r{kScreenWidth, kScreenHeight, -1, -1};
   for (int y = 0; y < kScreenHeight; ++y) {
     const uint8_t* p = &a.pixels[y * kScreenWidth];
     const uint8_t* q = &b.pixels[y * kScreenWidth];

@@ -12,13 +12,13 @@
 namespace host {
 
 // A rectangle of screen pixels, both ends included.
-struct PixelRect {
+struct PixelBounds {
   int left = 0, top = 0, right = -1, bottom = -1;
   bool empty() const { return right < left || bottom < top; }
 };
 
 // The rectangle in which two pictures differ; everything when their colours do.
-PixelRect changedRect(const ScreenImage& a, const ScreenImage& b);
+PixelBounds changedRect(const ScreenImage& a, const ScreenImage& b);
 
 class ScreenSampler {
  public:

@@ -50,7 +50,7 @@ void SharpScaler::reach(const std::vector<Taps>& taps, int first, int last, int&
 SharpScaler::SharpScaler(int width, int height)
     : width_(width), height_(height), columns_(tapsFor(kScreenWidth, width)), rows_(tapsFor(kScreenHeight, height)) {}
 
-PixelRect SharpScaler::scale(const ScreenImage& image, const PixelRect& changed, uint8_t* bgr, int stride) const {
+PixelBounds SharpScaler::scale(const ScreenImage& image, const PixelBounds& changed, uint8_t* bgr, int stride) const {
   if (changed.empty()) return {};
   int x0, x1, y0, y1;
   reach(columns_, changed.left, changed.right, x0, x1);

@@ -24,7 +24,7 @@ class SharpScaler {
   // `bgr` (packed 8-bit blue, green, red, `stride` bytes a row: the order the
   // colour converter takes fastest).
   // Returns the output rows drawn (empty when `changed` is).
-  PixelRect scale(const ScreenImage& image, const PixelRect& changed, uint8_t* bgr, int stride) const;
+  PixelBounds scale(const ScreenImage& image, const PixelBounds& changed, uint8_t* bgr, int stride) const;
 
  private:
   // The source pixels an output column or row covers, with their shares in

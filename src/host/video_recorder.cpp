@@ -339,13 +339,13 @@ struct VideoRecorder::Impl {
       ScreenImage image;
       captureScreen(now, image);
       sampler.looked(now, image);
-      const PixelRect changed =
-          anyFrame ? changedRect(image, previous) : PixelRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+      const PixelBounds changed =
+          anyFrame ? changedRect(image, previous) : PixelBounds{0, 0, kScreenWidth - 1, kScreenHeight - 1};
       if (!changed.empty()) {
         // Should the encoder still hold the last picture, it gets a copy of its own.
         const int code = ff->av_frame_make_writable(picture);
         if (code < 0) return fail("cannot encode", code);
-        const PixelRect drawn = scaler->scale(image, changed, bgr.data(), settings.width * 3);
+        const PixelBounds drawn = scaler->scale(image, changed, bgr.data(), settings.width * 3);
         convert(drawn.top, drawn.bottom);
         previous = std::move(image);
         encodePicture(at);

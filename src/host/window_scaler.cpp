@@ -10,6 +10,9 @@ namespace host {
 namespace {
 
 constexpr double kMonitorShape = 4.0 / 3.0;
+// How many times larger than the output sharp scaling's whole-number
+// enlargement is, at least.
+constexpr int kSharpOversize = 4;
 
 // Source pixel `a` and `b` with `b` weighing `weight` of 256, per channel.
 inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
@@ -20,27 +23,6 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
 }
 
 using Tap = WindowScaler::Tap;
-
-// Each output pixel averages the stretch of source it covers.  Only for an
-// enlargement, where that stretch meets at most two source pixels.
-std::vector<Tap> areaTaps(int source, int out) {
-  std::vector<Tap> taps(out);
-  for (int i = 0; i < out; ++i) {
-    const int64_t lo = int64_t{i} * source, hi = lo + source;  // in 1/out of a source pixel
-    const auto a = static_cast<uint16_t>(lo / out);
-    const int64_t boundary = int64_t{a + 1} * out;
-    taps[i] = {a, a, 0};
-    if (hi > boundary) {
-      const auto weight = static_cast<int>(((hi - boundary) * 256 + source / 2) / source);
-      if (weight >= 256) {
-        taps[i] = {static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), 0};
-      } else if (weight > 0) {
-        taps[i] = {a, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(weight)};
-      }
-    }
-  }
-  return taps;
-}
 
 // A linear stretch, sampled at the output pixels' centres, of the source
 // enlarged `factor` times by repetition.
@@ -75,9 +57,15 @@ std::vector<Tap> tapsFor(Scaling scaling, int source, int out, bool acrossAxis) 
         acrossAxis ? std::clamp((out + source / 2) / source, 1, 8) : std::clamp((out + source - 1) / source, 1, 8);
     return linearTaps(source, out, factor);
   }
-  // Sharp (and whole factors that do not fit): an average where the output
-  // enlarges, a plain linear stretch where it shrinks.
-  return out >= source ? areaTaps(source, out) : linearTaps(source, out, 1);
+  // Sharp (and whole factors that do not fit): where the output enlarges, a
+  // whole-number enlargement four times the size of the output, then a linear
+  // stretch down to it.  An output pixel is a blend only where its centre falls
+  // within a quarter of its own size of the edge of two EGA pixels, so there is
+  // at most one at each edge, and an EGA pixel's size on the screen is off by at
+  // most a quarter of an output pixel.  Where the output shrinks, a plain linear
+  // stretch.
+  if (out < source) return linearTaps(source, out, 1);
+  return linearTaps(source, out, kSharpOversize * ((out + source - 1) / source));
 }
 
 PixelRect centred(int width, int height, int w, int h) { return {(width - w) / 2, (height - h) / 2, w, h}; }

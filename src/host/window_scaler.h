@@ -3,10 +3,11 @@
 //
 // EGA pixels are 1.37 times as tall as they are wide on the monitor of the time,
 // so the picture is shown 4:3.  Three ways to get there:
-//   sharp:  every EGA pixel enlarged as by a large whole number, then each output
-//           pixel the average of what it covers: an output pixel that straddles a
-//           boundary between two EGA pixels is their blend, every other one is
-//           exactly one of the 16 colours;
+//   sharp:  every EGA pixel enlarged by a whole number (to four times the size
+//           of the output or more), then a linear stretch down to the 4:3 box: an
+//           output pixel is a blend only right at the edge of two EGA pixels, at
+//           most one at each edge, and every other one is exactly one of the 16
+//           colours;
 //   pixel:  whole factors across and down only, as near 4:3 as they allow, centred;
 //   smooth: a whole-number enlargement (rounded across, rounded up down), then
 //           a linear stretch to the 4:3 box.

@@ -256,11 +256,12 @@ TEST(LiveHost, ASmallChangeLandsInItsPlaceInAWiderWindow) {
   ASSERT_TRUE(sawSquare);
   EXPECT_EQ(blue.x1 - blue.x0 + 1, 640);
   EXPECT_EQ(blue.y1 - blue.y0 + 1, 480);
-  // 40 EGA pixels across at whole scale; rows 100 to 139 of 350 are output rows
-  // 137.1 to 192.0 of 480, so exactly yellow from row 138 to 191.
+  // 40 EGA pixels across at whole scale; down, the output rows whose centres
+  // fall in rows 100 to 139 of 350 (none of them at an edge): rows 137 to 191
+  // of 480.
   EXPECT_EQ(yellow.x0 - blue.x0, 300);
   EXPECT_EQ(yellow.x1 - yellow.x0 + 1, 40);
-  EXPECT_EQ(yellow.y0 - blue.y0, 138);
+  EXPECT_EQ(yellow.y0 - blue.y0, 137);
   EXPECT_EQ(yellow.y1 - blue.y0, 191);
 }
 

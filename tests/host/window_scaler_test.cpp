@@ -76,23 +76,29 @@ TEST(SharpScaling, BlendsAtMostOnePixelAtEachEdgeAndKeepsTheShape) {
     for (bool across : {true, false}) {
       const Frame f = scaleAll(s, stripes(across));
       const int length = across ? f.w : f.h, sourceLength = across ? W : H;
-      // Along the stripes' direction of change: a blend only where an output
-      // pixel straddles the edge of two source pixels (so at most one at each
-      // edge), and every other pixel the colour of the source pixel it lies in.
+      // Along the stripes' direction of change: a blend only in an output pixel
+      // that straddles the edge of two source pixels, never two side by side
+      // (so at most one at each edge), and few of them: most edges fall
+      // between two exact pixels.  Every other pixel shows a source pixel it
+      // covers.
       int blends = 0;
+      bool previousBlend = false;
       for (int i = 0; i < length; ++i) {
         const uint32_t rgb = across ? f.at(i, f.h / 2) : f.at(f.w / 2, i);
         const int first = static_cast<int>(int64_t{i} * sourceLength / length);
         const int last = static_cast<int>((int64_t{i + 1} * sourceLength - 1) / length);
-        if (isColour(rgb)) {
-          EXPECT_EQ(rgb, colours()[first % 2 ? 14 : 1]) << ww << "x" << wh << " at " << i;
-          EXPECT_EQ(first, last) << ww << "x" << wh << " at " << i;
-        } else {
+        const bool blend = !isColour(rgb);
+        if (blend) {
           EXPECT_EQ(last, first + 1) << ww << "x" << wh << " at " << i;
+          EXPECT_FALSE(previousBlend) << ww << "x" << wh << " at " << i;
           ++blends;
+        } else {
+          EXPECT_TRUE(rgb == colours()[first % 2 ? 14 : 1] || rgb == colours()[last % 2 ? 14 : 1])
+              << ww << "x" << wh << " at " << i;
         }
+        previousBlend = blend;
       }
-      EXPECT_LT(blends, sourceLength) << ww << "x" << wh;
+      EXPECT_LT(blends, sourceLength / 3) << ww << "x" << wh;
     }
   }
 }
