@@ -66,7 +66,10 @@ try {
   const pauseStart = page.evaluate(() => veltdemo.holdAt(10.6));
   await page.click('#play');
   await pauseStart;
-  await page.evaluate(() => veltdemo.release());
+  const releasedMs = await page.evaluate(() => {
+    veltdemo.release();
+    return performance.now();
+  });
   const busy0 = await taskSeconds(), cpu0 = onCpuNs(), wall0 = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 4500));
   const cpu1 = onCpuNs();
@@ -77,11 +80,10 @@ try {
       `${((100 * busy) / wall).toFixed(2)} %`);
   if (full) {
     // From the hold at 10.6 s to the end, machine time against the wall.
-    const released = await page.evaluate(() => performance.now());
     await web.waitForState(page, 'ended', 900_000);
     const endedMs = await page.evaluate(() => veltdemo.endedMs);
     const machineEnd = JSON.parse(await page.evaluate(() => veltdemo.traces.at(-1).at(-1))).t;
-    const machineSpan = machineEnd - 10.6, wallSpan = (endedMs - released) / 1000;
+    const machineSpan = machineEnd - 10.6, wallSpan = (endedMs - releasedMs) / 1000;
     console.log(`whole tour at speed 1: ${machineSpan.toFixed(3)} s of machine time in ${wallSpan.toFixed(3)} s ` +
         `of wall time, ${((100 * (wallSpan - machineSpan)) / machineSpan).toFixed(3)} % apart (target 0.5 %)`);
   }

@@ -25,9 +25,7 @@ export async function serveSite() {
 export async function startBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'veltdemo-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    // Sound without a sound card, and no wait for a gesture the test gives anyway.
-    '--autoplay-policy=no-user-gesture-required'];
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A whole tour at speed 1 is one long wait for the page.
   const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, protocolTimeout: 1_000_000});

@@ -1,8 +1,9 @@
 // The browser host: the program on the page's canvas, its speaker through the
 // page's audio worklet, the viewer's keys from the page, and time on the paced
-// clock.  Each run first goes in virtual time to the title picture and holds
-// there behind the page's play button (unless it is a "play again"); a test can
-// hold it at any machine time to look at the canvas.
+// clock.  The page's first run goes in virtual time to the title picture and
+// holds there behind the play button; a run after it waits for "play again"
+// before the program starts.  A test can hold a run at any machine time to look
+// at the canvas.
 #pragma once
 
 #include <cstdint>
