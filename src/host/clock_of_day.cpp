@@ -1,5 +1,7 @@
-// The time of day of --clock and the page's ?clock=, apart from the command-line
-// parser so that a host without a command line reads it the same way.
+// The time of day of --clock and the page's ?clock=, and the seconds of a seek
+// target, apart from the command-line parser so that a host without a command
+// line reads them the same way.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,30 @@ std::optional<uint32_t> parseClock(const std::string& text, std::string& error) 
     return std::nullopt;
   }
   return h * 3600 + m * 60 + s;
+}
+
+std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error) {
+  // Plain decimal seconds: digits with an optional fraction.
+  bool digits = false, point = false, ok = !text.empty();
+  for (char c : text) {
+    if (isDigit(c)) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok || !digits) {
+    error = "'" + text + "' is not a number of seconds";
+    return std::nullopt;
+  }
+  double seconds = std::stod(text);
+  if (seconds > 1e9) {
+    error = "'" + text + "' seconds is too far away";
+    return std::nullopt;
+  }
+  return static_cast<platform::MachineTime>(std::llround(seconds * 1e6));
 }
 
 }  // namespace host

@@ -61,30 +61,6 @@ bool splitMatchSnap(const std::string& spec, MatchSnap& out, std::string& error)
 
 }  // namespace
 
-std::optional<platform::MachineTime> parseSeconds(const std::string& text, std::string& error) {
-  // Plain decimal seconds: digits with an optional fraction.
-  bool digits = false, point = false, ok = !text.empty();
-  for (char c : text) {
-    if (isDigit(c)) {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      ok = false;
-    }
-  }
-  if (!ok || !digits) {
-    error = "'" + text + "' is not a number of seconds";
-    return std::nullopt;
-  }
-  double seconds = std::stod(text);
-  if (seconds > 1e9) {
-    error = "'" + text + "' seconds is too far away";
-    return std::nullopt;
-  }
-  return static_cast<platform::MachineTime>(std::llround(seconds * 1e6));
-}
-
 bool parseRecordSize(const std::string& text, int& width, int& height, std::string& error) {
   unsigned w = 0, h = 0;
   char x = 0, tail = 0;

@@ -119,4 +119,17 @@ std::optional<DomStroke> domStroke(std::string_view code, std::string_view key, 
   return DomStroke{{scan ? scan : scanCodeOf(character), character}, false};
 }
 
+std::optional<HostCommand> hostCommandOfDomCode(std::string_view code) {
+  if (code.empty()) return std::nullopt;
+  for (const HostKey& k : hostKeys()) {
+    std::string_view codes = k.domCodes;
+    while (!codes.empty()) {
+      const size_t space = codes.find(' ');
+      if (codes.substr(0, space) == code) return k.command;
+      codes = space == std::string_view::npos ? std::string_view() : codes.substr(space + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace host::web

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/host_keys.h"
 #include "host/pc_keys.h"
 
 namespace host::web {
@@ -29,5 +30,9 @@ uint8_t scanCodeOfDomCode(std::string_view code);
 // system (Meta) key, characters that code page 866 does not have, and keys the
 // PC keyboard has no position or character for.
 std::optional<DomStroke> domStroke(std::string_view code, std::string_view key, DomModifiers modifiers);
+
+// The host's command of a key position (hostKeys()), if it has one: such keys
+// never reach the PC.
+std::optional<HostCommand> hostCommandOfDomCode(std::string_view code);
 
 }  // namespace host::web

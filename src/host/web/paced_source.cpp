@@ -9,18 +9,46 @@ PacedSource::PacedSource(Wall& wall, bool virtualTime) : wall_(wall), virtual_(v
   lastTurnMs_ = wall_.nowMs();
 }
 
-double PacedSource::wallMicros() const { return (wall_.nowMs() - originMs_) * 1000.0; }
+// The machine time the wall clock stands for, in microseconds.
+double PacedSource::wallMicros() const { return (wall_.nowMs() - originMs_) * 1000.0 * speed_; }
 
-void PacedSource::resync() { originMs_ = wall_.nowMs() - static_cast<double>(now_) / 1000.0; }
+void PacedSource::resync() { originMs_ = wall_.nowMs() - static_cast<double>(now_) / 1000.0 / speed_; }
 
-void PacedSource::setVirtual(bool virtualTime) {
+void PacedSource::setVirtualRun(bool virtualTime) {
   virtual_ = virtualTime;
+  resync();
+}
+
+void PacedSource::setSpeed(double speed) {
+  if (!(speed > 0)) return;
+  speed_ = speed;
+  resync();
+}
+
+void PacedSource::setPaused(bool paused) {
+  paused_ = paused;
+  // Machine time goes on from where it stopped.
+  resync();
+}
+
+void PacedSource::setVirtual(bool on) {
+  stretch_ = on;
+  resync();
+}
+
+void PacedSource::restartAt(platform::MachineTime t) {
+  now_ = t;
   resync();
 }
 
 void PacedSource::passUntil(platform::MachineTime t) {
   if (t <= now_) return;
-  if (virtual_) {
+  if (paused_ && !stretch_) {
+    // Only the viewer can change anything: the host's next service takes it.
+    wall_.sleepMs(kLongestSleepMs);
+    return;
+  }
+  if (virtual_ || stretch_) {
     now_ = t;
     const double wall = wall_.nowMs();
     if (wall - lastTurnMs_ >= kVirtualTurnMs) {
@@ -34,7 +62,7 @@ void PacedSource::passUntil(platform::MachineTime t) {
   if (wallMicros() > static_cast<double>(now_ + kMaxLateness)) resync();
   for (;;) {
     const double wall = wallMicros();
-    const double remainingMs = (static_cast<double>(t) - wall) / 1000.0;
+    const double remainingMs = (static_cast<double>(t) - wall) / 1000.0 / speed_;
     if (remainingMs < leadMs_) {
       now_ = t;
       return;

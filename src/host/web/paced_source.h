@@ -4,13 +4,17 @@
 // schedule.  The browser wakes a sleeper late (short timers are clamped to about
 // 4 ms), and a wait that starts late ends on time, so the lateness never adds up:
 // the tour keeps its own length and rhythm.
+//
+// The viewer's time controls set a speed (machine seconds per wall second), a
+// pause that stops machine time, and a virtual stretch for a seek.
 #pragma once
 
+#include "host/controlled_clock.h"
 #include "platform/clock.h"
 
 namespace host::web {
 
-class PacedSource final : public platform::clock::Source {
+class PacedSource final : public platform::clock::Source, public ControlledClock {
  public:
   // The page's wall clock and its way of letting time pass.
   class Wall {
@@ -44,11 +48,22 @@ class PacedSource final : public platform::clock::Source {
 
   platform::MachineTime now() const override { return now_; }
   void passUntil(platform::MachineTime t) override;
-  bool isVirtual() const override { return virtual_; }
+  bool isVirtual() const override { return virtual_ || stretch_; }
 
-  // Switches between virtual and real time; real time goes on from the present
-  // machine time.
-  void setVirtual(bool virtualTime);
+  // Switches the run between virtual and real time; real time goes on from the
+  // present machine time.
+  void setVirtualRun(bool virtualTime);
+
+  // The time controls' side.
+  void setSpeed(double speed) override;
+  double speed() const override { return speed_; }
+  // Paused, a wait gives the page the thread until input comes, and machine
+  // time stands still.
+  void setPaused(bool paused) override;
+  bool paused() const { return paused_; }
+  // A seek's virtual stretch, on top of the run's own virtual time.
+  void setVirtual(bool on) override;
+  void restartAt(platform::MachineTime t) override;
   // The wall clock is taken to be at the present machine time (after a hold).
   void resync();
   // Whether the host shows and sounds nothing new: the machine may then run
@@ -60,8 +75,11 @@ class PacedSource final : public platform::clock::Source {
 
   Wall& wall_;
   bool virtual_;
+  bool stretch_ = false;
+  bool paused_ = false;
+  double speed_ = 1.0;
   platform::MachineTime now_ = 0;
-  double originMs_ = 0;    // the wall time of machine time 0
+  double originMs_ = 0;    // the wall time of machine time 0 at this speed
   double lastTurnMs_ = 0;  // virtual time: the page's last turn
   double leadMs_ = kShortestSleepMs;
 };

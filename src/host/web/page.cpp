@@ -18,13 +18,26 @@ EM_JS(int, velt_page_take_event, (char* code, char* key, int size, int* modifier
   const e = veltdemo.events.shift();
   if (!e) return 0;
   stringToUTF8(e.code || "", code, size);
-  stringToUTF8(e.key || "", key, size);
+  stringToUTF8(e.key || e.argument || "", key, size);
   HEAP32[modifiers >> 2] = (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.meta ? 4 : 0);
   HEAPF64[seconds >> 3] = e.seconds || 0;
-  return {key: 1, play: 2, hold: 3, release: 4}[e.type] || -1;
+  return {key: 1, play: 2, hold: 3, release: 4, command: 5}[e.type] || -1;
 });
 EM_JS(void, velt_page_sleep, (double ms), {
   Asyncify.handleSleep((wakeUp) => veltdemo.sleep(ms, wakeUp));
+});
+EM_JS(void, velt_page_say, (const char* text), { veltdemo.say(UTF8ToString(text)); });
+EM_JS(void, velt_page_narrate, (const char* text), { veltdemo.narrate(UTF8ToString(text)); });
+EM_JS(void, velt_page_seeking, (int on), { veltdemo.seeking(!!on); });
+EM_JS(void, velt_page_chapter, (double seconds, const char* title, const char* argument), {
+  veltdemo.chapter(seconds, UTF8ToString(title), UTF8ToString(argument));
+});
+EM_JS(void, velt_page_scene_chapter, (const char* title, const char* argument), {
+  veltdemo.sceneChapter(UTF8ToString(title), UTF8ToString(argument));
+});
+EM_JS(void, velt_page_chapters_cleared, (), { veltdemo.chaptersCleared(); });
+EM_JS(void, velt_page_controls, (int paused, double speed, double seconds, const char* where), {
+  veltdemo.controlsChanged(!!paused, speed, seconds, UTF8ToString(where));
 });
 EM_JS(void, velt_page_held, (double seconds), { veltdemo.held(seconds); });
 EM_JS(void, velt_page_run_started, (), { veltdemo.runStarted(); });
@@ -68,6 +81,19 @@ bool takeEvent(Event& event) {
   }
 }
 
+void say(const std::string& text) { velt_page_say(text.c_str()); }
+void narrate(const std::string& text) { velt_page_narrate(text.c_str()); }
+void seeking(bool on) { velt_page_seeking(on ? 1 : 0); }
+void chapter(double seconds, const std::string& title, const std::string& argument) {
+  velt_page_chapter(seconds, title.c_str(), argument.c_str());
+}
+void chaptersCleared() { velt_page_chapters_cleared(); }
+void sceneChapter(const std::string& title, const std::string& argument) {
+  velt_page_scene_chapter(title.c_str(), argument.c_str());
+}
+void controls(bool paused, double speed, double seconds, const std::string& where) {
+  velt_page_controls(paused ? 1 : 0, speed, seconds, where.c_str());
+}
 void held(double seconds) { velt_page_held(seconds); }
 void runStarted() { velt_page_run_started(); }
 void runEnded(int code, const char* how) { velt_page_run_ended(code, how); }

@@ -27,6 +27,7 @@ enum class EventKind {
   Play,     // the play button (the start screen) or "play again"
   HoldAt,   // hold the program when machine time reaches `seconds`
   Release,  // end a hold
+  Command,  // a time control: `code` names it ("pause", "next", "seek"), `key` is its argument
 };
 struct Event {
   EventKind kind = EventKind::None;
@@ -37,6 +38,20 @@ struct Event {
 bool eventWaiting();
 // Takes the oldest event; false when there is none.
 bool takeEvent(Event& event);
+
+// A message of the time controls over the canvas ("Paused", a chapter's name).
+void say(const std::string& text);
+// One line of what the screen shows, for the page's live region.
+void narrate(const std::string& text);
+// A seek runs (nothing new is shown) or has ended.
+void seeking(bool on);
+// The chapters this run has passed: one more, or none (a seek went back).
+void chapter(double seconds, const std::string& title, const std::string& argument);
+void chaptersCleared();
+// One of the tour's scene chapters, for the timeline, before the run.
+void sceneChapter(const std::string& title, const std::string& argument);
+// The controls' state at machine time `seconds`: where the run is.
+void controls(bool paused, double speed, double seconds, const std::string& where);
 
 // The program is held at `seconds` (the picture is on the canvas).
 void held(double seconds);

@@ -26,8 +26,11 @@ int main() {
     settings.trace = params.trace;
     settings.holdAtTitle = first;
     settings.waitForPlay = !first;
+    settings.lang = options.lang;
     host::runCore(
         options, setup, [&settings] { return std::make_unique<host::web::WebHost>(settings); },
         [] { velt::driver::runDemo(); });
+    // "Play again" plays the whole tour.
+    options.startAt.reset();
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "driver/edition.h"
+#include "host/seek_target.h"
 
 namespace host::web {
 namespace {
@@ -71,6 +72,13 @@ bool applyLang(const std::string& value, WebParams& params, std::string& error) 
   return true;
 }
 
+bool applyStart(const std::string& value, WebParams& params, std::string& error) {
+  auto target = parseSeekTarget(value, error);
+  if (!target) return false;
+  params.options.startAt = *target;
+  return true;
+}
+
 }  // namespace
 
 const std::vector<ParamRow>& paramTable() {
@@ -78,6 +86,7 @@ const std::vector<ParamRow>& paramTable() {
       {"seed", "fixed seed of the random numbers (a repeatable run)", applySeed},
       {"clock", "time of day at power-on, HH:MM:SS", applyClock},
       {"lang", "the edition: ru (the original, the default) or en", applyLang},
+      {"start", "where the tour starts: SECONDS, section:N or scene:NAME", applyStart},
       {"virtual", "1: virtual time, as fast as the page allows (for tests)",
        [](const std::string& v, WebParams& p, std::string& e) { return applyFlag(v, p.virtualTime, e); }},
       {"trace", "1: each trace line shown in the page and kept in veltdemo.trace",

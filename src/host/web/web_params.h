@@ -1,4 +1,4 @@
-// The page's settings from its address: ?seed=N&clock=HH:MM:SS&lang=en&virtual=1&trace=1.
+// The page's settings from its address: ?seed=N&clock=HH:MM:SS&lang=en&start=T&virtual=1&trace=1.
 // Every parameter is one row of a table (name, what it sets, what it means), so
 // that a new one is one more row.
 #pragma once

@@ -15,6 +15,17 @@
   const fullscreenButton = document.getElementById('fullscreen');
   const player = document.getElementById('player');
   const tracePre = document.getElementById('trace');
+  const messageText = document.getElementById('message');
+  const statusText = document.getElementById('status');
+  const pauseButton = document.getElementById('pause');
+  const speedText = document.getElementById('speed');
+  const timeline = document.getElementById('timeline');
+  const narrationRegion = document.getElementById('narration');
+
+  // A message of the time controls stays this long over the canvas.
+  const MESSAGE_MS = 2500;
+  // The live region keeps this many lines (a screen reader reads what comes).
+  const NARRATION_KEPT = 40;
 
   // Tones sound this long after the program switched them, so that the rhythm
   // survives the audio thread's block size.
@@ -30,6 +41,9 @@
   let readyResolve;
 
   let wakeSleeper = null;  // ends the program's sleep early
+  let messageTimer = null;
+  let arrivalPending = false;
+  let sceneButtons = [];  // the timeline's buttons: {argument, button, seconds}
 
   const veltdemo = {
     // What the viewer did and what a test asked for, oldest first.
@@ -69,6 +83,19 @@
       veltdemo.post({type: 'release'});
     },
     play,
+    // A time control, as its button does it: "pause", "next", "previous",
+    // "start", "faster", "slower", "normal", or "seek" with a target ("250",
+    // "section:7", "scene:compile").
+    command(name, argument) {
+      veltdemo.post({type: 'command', code: name, argument: argument || ''});
+    },
+    // The controls' state as the program last told it.
+    // `arrivals` counts the seeks that have arrived and said where.
+    controls: {paused: false, speed: 1, seconds: 0, where: '', seeking: false, arrivals: 0},
+    // Every line of this run's narration (the live region keeps the last ones).
+    narration: [],
+    // The chapters this run has passed: {seconds, title, argument}.
+    chapters: [],
 
     // Called by the program.
     // The program sleeps until `ms` have passed or something is posted.
@@ -96,6 +123,68 @@
       tracePre.hidden = false;
       tracePre.appendChild(document.createTextNode(line + '\n'));
     },
+    say(text) {
+      messageText.textContent = text;
+      messageText.hidden = false;
+      clearTimeout(messageTimer);
+      messageTimer = setTimeout(() => { messageText.hidden = true; }, MESSAGE_MS);
+    },
+    narrate(text) {
+      veltdemo.narration.push(text);
+      const line = document.createElement('p');
+      line.textContent = text;
+      narrationRegion.appendChild(line);
+      while (narrationRegion.childElementCount > NARRATION_KEPT) narrationRegion.firstElementChild.remove();
+    },
+    seeking(on) {
+      veltdemo.controls.seeking = on;
+      if (!on) arrivalPending = true;
+      showStatus();
+    },
+    sceneChapter(title, argument) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = title;
+      button.addEventListener('click', () => { if (playing()) veltdemo.command('seek', argument); });
+      button.addEventListener('mousedown', (e) => e.preventDefault());
+      item.appendChild(button);
+      timeline.appendChild(item);
+      sceneButtons.push({argument, button, seconds: null});
+    },
+    chapter(seconds, title, argument) {
+      veltdemo.chapters.push({seconds, title, argument});
+      const scene = sceneButtons.find((b) => b.argument === argument);
+      if (scene) {
+        scene.seconds = seconds;
+        scene.button.classList.add('passed');
+        scene.button.title = formatTime(seconds);
+      }
+    },
+    chaptersCleared() {
+      veltdemo.chapters = [];
+      for (const b of sceneButtons) {
+        b.seconds = null;
+        b.button.classList.remove('passed');
+        b.button.removeAttribute('title');
+      }
+    },
+    controlsChanged(paused, speed, seconds, where) {
+      Object.assign(veltdemo.controls, {paused, speed, seconds, where});
+      if (arrivalPending && !veltdemo.controls.seeking) {
+        arrivalPending = false;
+        ++veltdemo.controls.arrivals;
+      }
+      pauseButton.textContent = paused ? 'Go on' : 'Pause';
+      pauseButton.setAttribute('aria-pressed', paused ? 'true' : 'false');
+      speedText.textContent = 'x' + speed;
+      let current = null;
+      for (const b of sceneButtons) {
+        if (b.seconds !== null && b.seconds <= seconds && (!current || b.seconds >= current.seconds)) current = b;
+      }
+      for (const b of sceneButtons) b.button.setAttribute('aria-current', b === current ? 'true' : 'false');
+      showStatus();
+    },
     held(seconds) {
       veltdemo.heldAt = seconds;
       if (veltdemo.state === 'loading') {
@@ -109,6 +198,11 @@
     },
     runStarted() {
       veltdemo.trace = [];
+      veltdemo.narration = [];
+      narrationRegion.textContent = '';
+      timeline.textContent = '';
+      sceneButtons = [];
+      veltdemo.chapters = [];
       tracePre.textContent = '';
       setSound(true);
     },
@@ -125,6 +219,18 @@
     },
   };
   window.veltdemo = veltdemo;
+
+  function formatTime(seconds) {
+    const s = Math.floor(seconds);
+    return Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0');
+  }
+
+  // The lasting message over the canvas: paused, or a seek on its way.
+  function showStatus() {
+    const text = veltdemo.controls.seeking ? 'Seeking\u2026' : veltdemo.controls.paused ? 'Paused (P goes on)' : '';
+    statusText.textContent = text;
+    statusText.hidden = !text;
+  }
 
   // Browsers allow sound only after a click or a key: the play button gives it.
   function startAudio() {
@@ -209,9 +315,13 @@
     setSound(!soundOn);
   });
   fullscreenButton.addEventListener('click', toggleFullscreen);
+  const commandButtons = [...document.querySelectorAll('#controls button[data-command]')];
+  for (const button of commandButtons) {
+    button.addEventListener('click', () => { if (playing()) veltdemo.command(button.dataset.command); });
+  }
   // A click on a control leaves the keys to the program (Space must not press
   // the button again); Tab still reaches the buttons.
-  for (const button of [soundButton, fullscreenButton]) {
+  for (const button of [soundButton, fullscreenButton, ...commandButtons]) {
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
 
