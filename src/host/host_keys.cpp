@@ -17,6 +17,7 @@ const std::vector<HostKey>& hostKeys() {
       {HostCommand::Screenshot, "F12", "F12", "the picture as a PNG in the pictures directory"},
       {HostCommand::VolumeUp, "Up", "ArrowUp", "volume up"},
       {HostCommand::VolumeDown, "Down", "ArrowDown", "volume down"},
+      {HostCommand::Mute, "M", "KeyM", "sound off and on (the window's; S is the program's tones)"},
   };
   return table;
 }

@@ -20,6 +20,7 @@ enum class HostCommand {
   Screenshot,
   VolumeUp,
   VolumeDown,
+  Mute,
 };
 
 struct HostKey {

@@ -87,6 +87,11 @@ void LiveAudio::setSilenced(bool silenced) {
   silenced_ = silenced;
 }
 
+void LiveAudio::setMuted(bool muted) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  muted_ = muted;
+}
+
 void LiveAudio::callback(void* self, uint8_t* stream, int bytes) {
   static_cast<LiveAudio*>(self)->fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
@@ -97,7 +102,7 @@ void LiveAudio::fill(float* out, int n) {
   int done = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   const float from = gain_;
-  const float to = silenced_ ? 0.0f : static_cast<float>(volume_) / 100.0f;
+  const float to = silenced_ || muted_ ? 0.0f : static_cast<float>(volume_) / 100.0f;
   gain_ = to;
   while (done < n) {
     int until = n;

@@ -35,6 +35,8 @@ class LiveAudio {
   void setVolume(int percent);
   int volume() const { return volume_; }
   void setSilenced(bool silenced);
+  // The viewer's mute: like silenced, and independent of the pause.
+  void setMuted(bool muted);
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);
@@ -53,6 +55,7 @@ class LiveAudio {
   std::deque<Change> queue_;
   int volume_ = 100;
   bool silenced_ = false;
+  bool muted_ = false;
   float gain_ = 1.0f;  // what the callback last played at, to ramp to a new level
 };
 

@@ -65,6 +65,7 @@ class LiveHost final : public platform::clock::Attendant {
   bool waitForEvent(int64_t wallMicros);
   void takeScreenshot(platform::MachineTime now);
   void changeVolume(int step);
+  void toggleMute();
   void deliverKeys(platform::MachineTime now);
   void watchScript();
 

@@ -12,6 +12,7 @@
 #include "host/script_watch.h"
 #include "host/snapshot.h"
 #include "host/time_controls.h"
+#include "platform/speaker.h"
 
 namespace host {
 namespace {
@@ -53,6 +54,8 @@ void LiveHost::runHostCommand(HostCommand command, bool repeat) {
       return changeVolume(kVolumeStep);
     case HostCommand::VolumeDown:
       return changeVolume(-kVolumeStep);
+    case HostCommand::Mute:
+      return toggleMute();
     default:
       break;
   }
@@ -138,6 +141,20 @@ void LiveHost::changeVolume(int step) {
   audio_.setVolume(audio_.volume() + step);
   remembered_.setVolume(audio_.volume());
   say("Volume " + std::to_string(audio_.volume()) + " %");
+}
+
+void LiveHost::toggleMute() {
+  const bool mute = !remembered_.mute();
+  remembered_.setMute(mute);
+  audio_.setMuted(mute);
+  if (!mute && !audio_.isOpen()) {
+    // Started muted: the sound card is opened only now, and the tone that is
+    // already playing is picked up where it is.
+    std::string reason;
+    if (!audio_.open(reason)) return say("No sound (" + reason + ")");
+    audio_.change(platform::speaker::frequency());
+  }
+  say(mute ? "Sound off (M turns it on)" : "Sound on");
 }
 
 void LiveHost::watchScript() {

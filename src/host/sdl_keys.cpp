@@ -145,6 +145,8 @@ std::optional<HostCommand> hostCommandOf(const SDL_Keysym& key) {
       return HostCommand::NormalSpeed;
     case SDL_SCANCODE_F12:
       return HostCommand::Screenshot;
+    case SDL_SCANCODE_M:
+      return HostCommand::Mute;
     case SDL_SCANCODE_UP:
       return HostCommand::VolumeUp;
     case SDL_SCANCODE_DOWN:

@@ -14,6 +14,7 @@
 
 #include "driver/driver.h"
 #include "host/run.h"
+#include "host/window_settings.h"
 #include "pacing/pacing.h"
 #include "platform/graph.h"
 #include "platform/trace.h"
@@ -41,6 +42,7 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   Environment env;
   env.set("DISPLAY", x.display());
   env.set("SDL_VIDEODRIVER", "x11");
+  env.set("SDL_AUDIODRIVER", "dummy");  // M opens the sound card
   ScratchDir dir;
   env.set("XDG_CONFIG_HOME", dir.file("config"));
   std::filesystem::create_directories(dir.path() / "config");
@@ -89,6 +91,10 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
     key("F12");
     key("Down");
     sawVolume = waitForPicture(x, shot, [](const Screenshot& s) { return s.count(kShadedBlue) > 500; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    key("m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    key("m");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     key("Escape");
   });
@@ -168,6 +174,13 @@ TEST(LiveControls, EachHostKeyActsOnTheRunAndNoneReachesThePc) {
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0]["code"], 0x011B);
   EXPECT_EQ(eventsOf(trace, "exit").at(0)["how"], "esc");
+
+  // Started with --mute (which is not remembered), M turned the sound on and off
+  // again, and the window remembers the viewer's mute; the volume is one step down.
+  std::string warning;
+  const host::WindowSettings kept = host::loadSettings(dir.file("config/veltdemo/settings.json"), warning);
+  EXPECT_TRUE(kept.mute) << warning;
+  EXPECT_EQ(kept.volume, 90);
 
   const Picture shot = readPng(dir.file("pictures/veltdemo-001.png"));
   EXPECT_EQ(shot.width, 640);
