@@ -93,10 +93,40 @@ TEST(PacedSource, VirtualTimeJumpsAndGivesThePageATurnNowAndThen) {
   source.passUntil(400'000'001);
   EXPECT_EQ(wall.sleeps, 1);
   // Real time goes on from the machine's moment.
-  source.setVirtual(false);
+  source.setVirtualRun(false);
   const double before = wall.ms;
   source.passUntil(source.now() + 100'000);
   EXPECT_NEAR(wall.ms - before, 100.0, 5.0);
+}
+
+TEST(PacedSource, SpeedPauseAndASeeksStretch) {
+  LateWall wall;
+  PacedSource source(wall, false);
+  source.passUntil(1'000'000);
+  // Twice as fast: a machine second takes half a wall second.
+  source.setSpeed(2.0);
+  double before = wall.ms;
+  source.passUntil(2'000'000);
+  EXPECT_NEAR(wall.ms - before, 500.0, 5.0);
+  // Paused, a wait gives the page the thread and machine time stands still,
+  // however long the wall runs; going on makes up nothing.
+  source.setPaused(true);
+  for (int i = 0; i < 10; ++i) source.passUntil(3'000'000);
+  EXPECT_EQ(source.now(), 2'000'000u);
+  EXPECT_FALSE(source.isVirtual());
+  // A seek's stretch jumps even while paused.
+  source.setVirtual(true);
+  EXPECT_TRUE(source.isVirtual());
+  source.passUntil(9'000'000);
+  EXPECT_EQ(source.now(), 9'000'000u);
+  source.setVirtual(false);
+  source.setPaused(false);
+  before = wall.ms;
+  source.passUntil(10'000'000);
+  EXPECT_NEAR(wall.ms - before, 500.0, 5.0);
+  // Power-on again for a seek back.
+  source.restartAt(0);
+  EXPECT_EQ(source.now(), 0u);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void WebHost::attach(TimeControls& controls) {
     shown_.invalidate();
     presentDue_ = true;
     whereReported_.clear();  // the page hears where the seek arrived
-    muted_ = controls_->paused();
+    muted_ = hostMuted_ || controls_->paused();
     if (!muted_) page::tone(toneHz_);
     // A seek from power-on (?start=) ends at the picture the play button waits on.
     if (awaitingTitle_) {
@@ -175,8 +175,12 @@ void WebHost::runCommand(HostCommand command) {
     case HostCommand::VolumeDown:
       // The browser has its own screenshot and volume.
       break;
+    case HostCommand::Mute:
+      hostMuted_ = !hostMuted_;
+      page::say(hostMuted_ ? "Sound off" : "Sound on");
+      break;
   }
-  const bool mute = controls_->paused() || controls_->seeking();
+  const bool mute = hostMuted_ || controls_->paused() || controls_->seeking();
   if (mute != muted_) {
     muted_ = mute;
     page::tone(mute ? 0 : toneHz_);

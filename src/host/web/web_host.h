@@ -78,7 +78,8 @@ class WebHost final : public RunHost, public platform::clock::Attendant, private
   double lastVirtualFrameMs_ = 0;
   unsigned toneHz_ = 0;      // the speaker's tone now (0: silent)
   bool presentDue_ = false;  // a seek arrived: the picture shows at the next service
-  bool muted_ = false;       // paused or seeking: the tone is not heard
+  bool muted_ = false;       // paused, seeking or muted: the tone is not heard
+  bool hostMuted_ = false;   // the viewer's M
   // What the page was last told.
   size_t chaptersReported_ = 0;
   std::string whereReported_;
