@@ -1,6 +1,10 @@
 // The whole tour in the page, in virtual time: the same trace as the headless
 // runner, the same pictures, and nothing asked of any other origin.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
 import * as web from './support.js';
 
@@ -64,4 +68,18 @@ test('the page asks nothing of any other origin and throws nothing', () => {
   for (const file of ['/index.html', '/veltdemo.js', '/veltdemo.wasm', '/veltdemo.win', '/page.js', '/page.css']) {
     assert.ok(server.requests.includes(file), file);
   }
+});
+
+test('the live region reads out what the headless runner narrates', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'veltdemo-dos-'));
+  const narrated = execFileSync(web.veltdemo, ['--headless', '--dir', dir, '--narrate', ...machine],
+      {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']}).trimEnd().split('\n');
+  fs.rmSync(dir, {recursive: true, force: true});
+  const said = await run.page.evaluate(() => veltdemo.narration);
+  assert.deepEqual(said, narrated);
+  const region = await run.page.$eval('#narration', (e) => ({live: e.getAttribute('aria-live'),
+    lines: [...e.children].map((p) => p.textContent)}));
+  assert.equal(region.live, 'polite');
+  assert.deepEqual(region.lines, narrated.slice(-region.lines.length));
+  assert.ok(region.lines.length > 0);
 });
