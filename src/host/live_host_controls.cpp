@@ -60,31 +60,7 @@ void LiveHost::runHostCommand(HostCommand command, bool repeat) {
       break;
   }
   if (!controls_) return;
-  switch (command) {
-    case HostCommand::Pause:
-      controls_->togglePause();
-      break;
-    case HostCommand::NextChapter:
-      controls_->nextChapter();
-      break;
-    case HostCommand::PreviousChapter:
-      controls_->previousChapter();
-      break;
-    case HostCommand::TourStart:
-      controls_->tourStart();
-      break;
-    case HostCommand::Faster:
-      controls_->faster();
-      break;
-    case HostCommand::Slower:
-      controls_->slower();
-      break;
-    case HostCommand::NormalSpeed:
-      controls_->setSpeed(1.0);
-      break;
-    default:
-      break;
-  }
+  controls_->run(command);
   audio_.setSilenced(controls_->paused());
   messages_.setStatus(controls_->paused() ? "Paused (P goes on)" : "");
 }

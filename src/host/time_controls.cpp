@@ -269,4 +269,32 @@ bool TimeControls::restartAtEnd(const platform::dos::ProgramEnd& end) {
   return false;
 }
 
+bool TimeControls::run(HostCommand command) {
+  switch (command) {
+    case HostCommand::Pause:
+      togglePause();
+      return true;
+    case HostCommand::NextChapter:
+      nextChapter();
+      return true;
+    case HostCommand::PreviousChapter:
+      previousChapter();
+      return true;
+    case HostCommand::TourStart:
+      tourStart();
+      return true;
+    case HostCommand::Faster:
+      faster();
+      return true;
+    case HostCommand::Slower:
+      slower();
+      return true;
+    case HostCommand::NormalSpeed:
+      setSpeed(1.0);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace host

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/chapters.h"
+#include "host/host_keys.h"
 #include "host/pc_keys.h"
 #include "host/seek_target.h"
 #include "platform/clock.h"
@@ -49,6 +50,9 @@ class TimeControls {
 
   // The viewer's operations.
   void togglePause() { setPaused(!paused_); }
+  // Carries out one of the host keys' time commands (pause, chapters, speed);
+  // false for the commands a host keeps for itself (screenshot, volume, mute).
+  bool run(HostCommand command);
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   void setSpeed(double speed);  // clamped to 0.25 .. 16

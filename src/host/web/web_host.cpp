@@ -149,27 +149,6 @@ void WebHost::takeEvents() {
 void WebHost::runCommand(HostCommand command) {
   if (!controls_) return;
   switch (command) {
-    case HostCommand::Pause:
-      controls_->togglePause();
-      break;
-    case HostCommand::NextChapter:
-      controls_->nextChapter();
-      break;
-    case HostCommand::PreviousChapter:
-      controls_->previousChapter();
-      break;
-    case HostCommand::TourStart:
-      controls_->tourStart();
-      break;
-    case HostCommand::Faster:
-      controls_->faster();
-      break;
-    case HostCommand::Slower:
-      controls_->slower();
-      break;
-    case HostCommand::NormalSpeed:
-      controls_->setSpeed(1.0);
-      break;
     case HostCommand::Screenshot:
     case HostCommand::VolumeUp:
     case HostCommand::VolumeDown:
@@ -178,6 +157,9 @@ void WebHost::runCommand(HostCommand command) {
     case HostCommand::Mute:
       hostMuted_ = !hostMuted_;
       page::say(hostMuted_ ? "Sound off" : "Sound on");
+      break;
+    default:
+      controls_->run(command);
       break;
   }
   const bool mute = hostMuted_ || controls_->paused() || controls_->seeking();
